@@ -6,6 +6,7 @@
 #include "DocumentViewer.h"
 #include "FileDialogs.h"
 #include "FsDetection.h"
+#include "MuteBracket.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -23,20 +24,18 @@ void TMainForm::ShowProblems(const QString& prefix, const std::vector<std::strin
         SetComment(prefix + QString::fromStdString(ProblemSummary(problems)));
 }
 
-void TMainForm::WriteSoftMute(uint8_t value) {
-    table_->SetData(TVolume::SoftMuteRegister, std::span<const uint8_t>(&value, 1));
-    table_->WriteRegister(TVolume::SoftMuteRegister);
-}
-
 void TMainForm::ConfigFileLClick() {
     try {
         const QString file = fileDialogs_.GetOpenFileName(this, ConfigFileDialog);
-        // All channels stay muted while the file rewrites the processing.
-        WriteSoftMute(0xFF);
-        if (!file.isEmpty())
-            ShowProblems(file + ": ", table_->LoadConfigFile(LocalFileName(file)).problems);
-        UpdateGainIndicators();
-        WriteSoftMute(0x00);
+        {
+            // All channels stay muted while the file rewrites the processing;
+            // they end as the file (or, without a mute record, the device)
+            // had them.
+            TMuteBracket bracket(*table_);
+            if (!file.isEmpty())
+                ShowProblems(file + ": ", table_->LoadConfigFile(LocalFileName(file)).problems);
+            UpdateGainIndicators();
+        }
         RefreshAll();
     } catch (...) {
     }

@@ -127,7 +127,6 @@ private:
     // The first problem a reader found, and how many more, in the comment label.
     void ShowProblems(const QString& prefix, const std::vector<std::string>& problems);
     void ShowStatus(const QString& text, Rgb colour);
-    void WriteSoftMute(uint8_t value);
     // The data-file lists of the start directory (DRC, loudness, EQ, in
     // this order), built at the first refresh and by RESET and REINIT.
     void FillFileLists();

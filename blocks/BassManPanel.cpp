@@ -6,6 +6,7 @@
 #include "GainEntry.h"
 #include "HandlerGuard.h"
 #include "MainWindowHooks.h"
+#include "MuteBracket.h"
 #include "Volumeunit.h"
 
 #include <QComboBox>
@@ -220,30 +221,19 @@ void TBassManPanel::GainPointClick(int subAddress) {
     hooks_.UpdateGainIndicators();
 }
 
-void TBassManPanel::WriteSoftMute(uint8_t value) {
-    table_.SetData(TVolume::SoftMuteRegister, std::span<const uint8_t>(&value, 1));
-    table_.WriteRegister(TVolume::SoftMuteRegister);
-}
-
 void TBassManPanel::BassMansuiComboBoxChange() {
     const int item = presets_->currentIndex();
     const char* name = PresetFiles[item >= 0 && item < 3 ? item : 0];
     const std::string file = DataFilePath(QFile::encodeName(startDirectory_).toStdString(), name);
-    WriteSoftMute(0xFF);
-    // Whatever goes wrong while the preset is sent, the device must not be
-    // left muted: the unmute runs, then the error is shown.
-    try {
-        const FileReport report = table_.LoadConfigFile(file);
-        if (!report.opened)
-            strip_.HelpfulCommentsLabel->setText(QString("Error Reading %1").arg(name));
-        else if (!report.problems.empty())
-            strip_.HelpfulCommentsLabel->setText(
-                QString("%1: %2").arg(name, QString::fromStdString(ProblemSummary(report.problems))));
-        hooks_.UpdateGainIndicators();
-        hooks_.RefreshAll();
-    } catch (...) {
-        WriteSoftMute(0x00);
-        throw;
-    }
-    WriteSoftMute(0x00);
+    // Whatever goes wrong while the preset is sent, the bracket closes (also
+    // when an error escapes), so the mutes end as they were.
+    TMuteBracket bracket(table_);
+    const FileReport report = table_.LoadConfigFile(file);
+    if (!report.opened)
+        strip_.HelpfulCommentsLabel->setText(QString("Error Reading %1").arg(name));
+    else if (!report.problems.empty())
+        strip_.HelpfulCommentsLabel->setText(
+            QString("%1: %2").arg(name, QString::fromStdString(ProblemSummary(report.problems))));
+    hooks_.UpdateGainIndicators();
+    hooks_.RefreshAll();
 }

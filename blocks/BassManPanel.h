@@ -59,7 +59,6 @@ private:
     void BuildDiagram();
     void BuildJumps();
     void BuildOptions();
-    void WriteSoftMute(uint8_t value);
 
     TConfigDataUnit& table_;
     IGainEntry& gain_;

@@ -53,10 +53,6 @@ void TCompression::SetControlMode(int mode) {
     }
 }
 
-void TCompression::WriteSoftMute(uint8_t value) {
-    table_.SetData(SoftMuteRegister, std::span<const uint8_t>(&value, 1));
-    table_.WriteRegister(SoftMuteRegister);
-}
 
 void TCompression::StoreEnergy(int subAddress, std::span<const uint8_t, 8> bytes) {
     table_.SetData(subAddress, bytes);

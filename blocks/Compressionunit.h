@@ -34,7 +34,6 @@ public:
     static constexpr int Drc2Offset = Drc2EnergyRegister - Drc1EnergyRegister;
     static constexpr int FirstChannelRegister = 0xA2;
     static constexpr int LastChannelRegister = 0xA9;
-    static constexpr int SoftMuteRegister = 0x0F;
     static constexpr DataFileKind Files{"*.DRC46xx", "No DRC (*.DRC46xx) Files Exist"};
 
     enum Mode { NoDrc = 0, PreVolume = 1, PostVolume = 2 };
@@ -46,8 +45,6 @@ public:
     int GetControlMode() const;
     // Stores and sends 0x96, 0x97, then 0xA2 .. 0xA9 with the mode's bytes.
     void SetControlMode(int mode);
-    // All channels muted (0xFF) or none (0x00): stored and sent.
-    void WriteSoftMute(uint8_t value);
 
     // Store 8 (energy) or 16 (attack then decay) bytes; nothing is sent.
     void StoreEnergy(int subAddress, std::span<const uint8_t, 8> bytes);

@@ -7,6 +7,7 @@
 #include "DecimalHexRow.h"
 #include "HandlerGuard.h"
 #include "MainWindowHooks.h"
+#include "MuteBracket.h"
 #include "Placement.h"
 #include "RadioGroup.h"
 
@@ -364,9 +365,8 @@ void TDrcPanel::DRCSelectRadioGroupClick() {
 }
 
 void TDrcPanel::DRCControlRadioGroupClick() {
-    compression_.WriteSoftMute(0xFF);
+    TMuteBracket bracket(table_);
     compression_.SetControlMode(controlGroup_->ItemIndex());
-    compression_.WriteSoftMute(0x00);
 }
 
 void TDrcPanel::DRCAlphaCalcsuiButtonClick() {
@@ -403,14 +403,13 @@ void TDrcPanel::TransferAlpha(int filter) {
 
 void TDrcPanel::DRCParameterssuiButtonClick() {
     const bool drc2 = selectGroup_->ItemIndex() == 1;
-    compression_.WriteSoftMute(0xFF);
+    TMuteBracket bracket(table_);
     const std::string file = ChosenDataFile(*fileCombo_, startDirectory_.toStdString());
     const FileReport report = table_.LoadKeyedFile(file, drc2 ? TCompression::Drc2Offset : 0);
     if (!report.problems.empty())
         strip_.HelpfulCommentsLabel->setText(fileCombo_->currentText() + ": " +
                                              QString::fromStdString(ProblemSummary(report.problems)));
     table_.WriteRegister(drc2 ? TCompression::Drc2ControlRegister : TCompression::Drc1ControlRegister);
-    compression_.WriteSoftMute(0x00);
 }
 
 void TDrcPanel::DRCExamplesuiButtonClick() {

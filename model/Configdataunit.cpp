@@ -49,9 +49,43 @@ void TConfigDataUnit::SetName(int subAddress, const std::string& name) {
 void TConfigDataUnit::WriteRegister(int subAddress) {
     const uint8_t address = DeviceAddress();
     const int i = FindEntry(subAddress);
-    if (i < 0 || slots_[i].size <= 0 || !bus_)
+    if (i < 0 || slots_[i].size <= 0 || !bus_ || IsHeld(subAddress))
         return;
     bus_->I2CWrite(address, static_cast<uint8_t>(subAddress), slots_[i].size, slots_[i].data.data());
+}
+
+void TConfigDataUnit::HoldRegister(int subAddress, std::span<const uint8_t> deviceBytes) {
+    if (holdDepth_ > 0) {
+        // Only one register is ever held; an inner bracket of it just nests.
+        if (subAddress == heldSubAddress_)
+            ++holdDepth_;
+        return;
+    }
+    const int i = FindEntry(subAddress);
+    if (i < 0 || slots_[i].size <= 0)
+        return;
+    heldSubAddress_ = subAddress;
+    holdDepth_ = 1;
+    heldBytes_.assign(static_cast<size_t>(slots_[i].size), 0);
+    std::copy_n(deviceBytes.begin(), std::min(deviceBytes.size(), heldBytes_.size()), heldBytes_.begin());
+    heldBytesSent_ = false;
+    if (bus_) {
+        bus_->I2CWrite(DeviceAddress(), static_cast<uint8_t>(subAddress), slots_[i].size, heldBytes_.data());
+        heldBytesSent_ = bus_->IsTransferOk();
+    }
+}
+
+void TConfigDataUnit::ReleaseRegister(int subAddress) {
+    if (holdDepth_ <= 0 || subAddress != heldSubAddress_ || --holdDepth_ > 0)
+        return;
+    heldSubAddress_ = -1;
+    if (bus_ && !bus_->IsTransferOk()) {
+        // Nothing more reaches the device: it holds what the hold sent.
+        if (heldBytesSent_)
+            SetData(subAddress, heldBytes_);
+        return;
+    }
+    WriteRegister(subAddress);
 }
 
 void TConfigDataUnit::ReadRegisters(uint8_t first, uint8_t last) {

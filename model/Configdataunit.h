@@ -89,6 +89,16 @@ public:
     // factory areas the device must not be sent from a file.
     static bool IsExcludedFromSave(int subAddress);
 
+    // --- held register (the mute bracket) ---
+    // Sends `deviceBytes` for the register without storing them, then holds
+    // the register: WriteRegister only stores until ReleaseRegister, which
+    // sends what the table then holds. When a transfer failed after the
+    // held bytes went out, the device keeps them and so does the table.
+    // Holds nest; only the outermost sends.
+    void HoldRegister(int subAddress, std::span<const uint8_t> deviceBytes);
+    void ReleaseRegister(int subAddress);
+    bool IsHeld(int subAddress) const { return holdDepth_ > 0 && subAddress == heldSubAddress_; }
+
     // The device's bus address for the next transfer, as the register
     // command window holds it (0x36 before that window exists).
     uint8_t DeviceAddress() const;
@@ -115,6 +125,11 @@ private:
     // changes.
     std::array<int16_t, 256> slotOf_;
     IRegisterBus* bus_ = nullptr;
+    int heldSubAddress_ = -1;
+    int holdDepth_ = 0;
+    // The held bytes reached the device: a failure later leaves them there.
+    bool heldBytesSent_ = false;
+    std::vector<uint8_t> heldBytes_;
     const IDeviceAddressSource* addressSource_ = nullptr;
     IOverwriteQuestion* overwriteQuestion_ = nullptr;
 };
