@@ -5,6 +5,7 @@
 
 #include "ClockPanel.h"
 #include "DrcPanel.h"
+#include "Gainformunit.h"
 #include "ConfigControlPanel.h"
 #include "EqPanel.h"
 #include "I2cunit.h"
@@ -30,16 +31,22 @@ void TMainForm::AdjustToSampleRateMode() {
 }
 
 void TMainForm::RefreshAll() {
+    RefreshAll(RefreshCause::Action);
+}
+
+void TMainForm::RefreshAfterPoll() {
+    RefreshAll(RefreshCause::Poll);
+}
+
+void TMainForm::RefreshAll(RefreshCause cause) {
     panelVolume_->RefreshVolume();
     panelTone_->RefreshTone();
-    panelLoudness_->RefreshLoudness();
-    panelDRC_->RefreshDrc();
+    panelLoudness_->RefreshLoudness(cause);
+    panelDRC_->RefreshDrc(cause);
     panelBiquad_->AdjustToSampleRate(dataClocks_->IsHighRate());
     panelClockControl_->RefreshClocks();
-    // The source combos hold a choice not yet written while the user looks
-    // at them; the five-second poll must not put them back.
-    if (!(!panelMixer_->isHidden() && strip_.AutoDetectStatusLabel->text() == "ON"))
-        panelMixer_->RefreshMixer();
+    panelMixer_->RefreshMixer(cause);
+    gainForm_->RefreshFromTable();
     // The bank panel is not set from register 0x40; it only says when the
     // register no longer holds what the panel shows.
     panelConfigControl_->ShowRegisterNotice();

@@ -28,9 +28,11 @@ void TMainForm::ResyncFromDevice() {
         // table and the panels show defined values.
         ShowProblems(QString(InitFileName) + ": ",
                      table_->LoadConfigFile(StartFileName(InitFileName)).problems);
-        UpdateGainIndicators();
         RefreshAll();
     }
+    // The pictures follow whatever the table now holds, read or from the
+    // init file.
+    UpdateGainIndicators();
     ShowBusStatus();
 }
 

@@ -92,6 +92,10 @@ void TMainForm::RestoreStartDirectory() {
     QDir::setCurrent(startDirectory_);
 }
 
+bool TMainForm::AskYesNo(const std::string& question) {
+    return boxes_.AskYesNo(this, QString::fromStdString(question));
+}
+
 void TMainForm::ShowMessage(const std::string& text) {
     boxes_.ShowMessage(this, QString::fromStdString(text));
 }

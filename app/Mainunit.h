@@ -76,12 +76,15 @@ public:
 
     // --- IMainWindowHooks ---
     void RefreshAll() override;
+    void RefreshAfterPoll() override;
+    void RefreshAll(RefreshCause cause);
     void AdjustToSampleRateMode() override;
     void StopFsPoll() override;
     void ResumeFsPoll() override;
     void RestoreStartDirectory() override;
     void OpenDocument(const std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
 
     void ShowPanel(QWidget* panel) override;
     // The pictures and tooltips of every mixing point of the mixer and

@@ -27,6 +27,11 @@ void QtMessageBoxes::ShowError(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QString(), message);
 }
 
+bool QtMessageBoxes::AskYesNo(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, QApplication::applicationName(), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void QtMessageBoxes::ShowMessage(QWidget* parent, const QString& message) {
     QMessageBox::information(parent, QApplication::applicationName(), message, QMessageBox::Ok);
 }

@@ -16,6 +16,8 @@ public:
     virtual void ShowError(QWidget* parent, const QString& message) = 0;
     // A notice with the application title as caption and an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& message) = 0;
+    // A yes/no question with the application title as caption; true for yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
 };
 
 // Shows the error being handled (call from a catch block) in the error box.
@@ -26,4 +28,5 @@ public:
     HrCheckAnswer AskHrCheck(QWidget* parent, const QString& message) override;
     void ShowError(QWidget* parent, const QString& message) override;
     void ShowMessage(QWidget* parent, const QString& message) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
 };

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -257,29 +258,39 @@ void TDrcPanel::BuildFiles() {
     ConnectGuarded(examples, &QPushButton::clicked, this, &TDrcPanel::DRCExamplesuiButtonClick);
 }
 
+namespace {
+// Just beyond what a 5.23 word holds, so both ends still saturate.
+constexpr double AlphaLimit = 17.0;
+} // namespace
+
 int TDrcPanel::EnergyRegister() const {
     return selectGroup_->ItemIndex() == 1 ? TCompression::Drc2EnergyRegister
                                           : TCompression::Drc1EnergyRegister;
 }
 
-void TDrcPanel::RefreshDrc() {
-    if (!isHidden() && strip_.AutoDetectStatusLabel->text() == "ON")
-        return;
+void TDrcPanel::RefreshDrc(RefreshCause cause) {
+    const bool keepRows = cause == RefreshCause::Poll && !isHidden();
     const int energy = EnergyRegister();
     const std::vector<uint8_t> energyBytes = compression_.ShowEnergy(energy);
-    filters_[Energy].alpha->ShowBytes({energyBytes.begin(), energyBytes.begin() + 4});
-    filters_[Energy].minus->ShowBytes({energyBytes.begin() + 4, energyBytes.end()});
     const std::vector<uint8_t> attackDecay =
         compression_.ShowAttackDecay(energy + TCompression::AttackDecayOffset);
-    for (int f : {Attack, Decay}) {
-        const auto first = attackDecay.begin() + (f == Attack ? 0 : 8);
-        filters_[static_cast<size_t>(f)].alpha->ShowBytes({first, first + 4});
-        filters_[static_cast<size_t>(f)].minus->ShowBytes({first + 4, first + 8});
+    const uint8_t* held[FilterCount] = {energyBytes.data(), attackDecay.data(), attackDecay.data() + 8};
+    for (int f : {Energy, Attack, Decay}) {
+        const Filter& filter = filters_[static_cast<size_t>(f)];
+        const std::vector<uint8_t> alpha(held[f], held[f] + 4), minus(held[f] + 4, held[f] + 8);
+        if (keepRows) {
+            filter.alpha->MarkUnsentAgainst(alpha);
+            filter.minus->MarkUnsentAgainst(minus);
+        } else {
+            filter.alpha->ShowBytes(alpha);
+            filter.minus->ShowBytes(minus);
+            ShowTimeConstant(f);
+        }
     }
+    if (keepRows)
+        return;
     // A different mode runs the group's click: the canonical rewrite.
     controlGroup_->SetItemIndex(compression_.GetControlMode());
-    for (int f : {Energy, Attack, Decay})
-        ConvertHexToFloat(f);
 }
 
 void TDrcPanel::AdjustToSampleRate(bool highRate) {
@@ -307,7 +318,9 @@ void TDrcPanel::Enter(int filter, bool whileTyping) {
     // Half a number ("-", "1e") while it is being typed: 1 - alpha waits.
     if (!alpha && whileTyping)
         return;
-    const double value = NumberOf(f.alpha->Decimal());
+    // An alpha beyond the format is stored saturated; 1 - alpha is taken
+    // from a value in the format's range too, never from an infinity.
+    const double value = std::clamp(NumberOf(f.alpha->Decimal()), -AlphaLimit, AlphaLimit);
     ShowText(f.minus->Decimal(), TCompression::GeneralText(1.0 - value));
     f.minus->TextToBytes();
 }
@@ -410,6 +423,10 @@ void TDrcPanel::DRCParameterssuiButtonClick() {
         strip_.HelpfulCommentsLabel->setText(fileCombo_->currentText() + ": " +
                                              QString::fromStdString(ProblemSummary(report.problems)));
     table_.WriteRegister(drc2 ? TCompression::Drc2ControlRegister : TCompression::Drc1ControlRegister);
+    bracket.Close();
+    // The fields show what was loaded (attack and decay come as X
+    // records), so a SEND after it does not write the old values back.
+    hooks_.RefreshAll();
 }
 
 void TDrcPanel::DRCExamplesuiButtonClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockPanel.h"
+#include "MainWindowHooks.h"
 #include "DisplayStrip.h"
 
 #include <array>
@@ -33,11 +34,12 @@ public:
               IMainWindowHooks& hooks, const QString& startDirectory, std::function<int()> sampleRate,
               QWidget* parent = nullptr);
 
-    // The hex edits from the selected compressor's registers, the control
+    // The hex edits from the selected compressor's registers and each
+    // decimal from its bytes (never bytes from a decimal), then the control
     // mode (a different mode rewrites the control registers in their
-    // canonical form), then each alpha from its bytes. Skipped while this
-    // panel shows and automatic Fs detection is on.
-    void RefreshDrc();
+    // canonical form). The poll's refresh leaves the rows alone while this
+    // panel shows and marks those the table holds otherwise.
+    void RefreshDrc(RefreshCause cause = RefreshCause::Action);
     // Renames the compressors for the rate mode when it changed since the
     // last time (and the first time); the selection goes back to DRC1.
     void AdjustToSampleRate(bool highRate);

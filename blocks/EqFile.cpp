@@ -23,11 +23,7 @@ std::string EqFileText(const TConfigDataUnit& table, int channelNumber,
     return text;
 }
 
-SaveOutcome SaveEqFile(const TConfigDataUnit& table, const std::string& fileName, int channelNumber,
+SaveOutcome SaveEqFile(TConfigDataUnit& table, const std::string& fileName, int channelNumber,
                        const std::vector<std::string>& comments) {
-    SafeFileWriter file(fileName);
-    if (!file.IsOpen())
-        return SaveOutcome::Failed;
-    file.Stream() << EqFileText(table, channelNumber, comments);
-    return file.Commit() ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return table.SaveTextConfirmed(fileName, EqFileText(table, channelNumber, comments));
 }

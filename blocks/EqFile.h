@@ -24,7 +24,7 @@ std::string EqFileText(const TConfigDataUnit& table, int channelNumber,
                        const std::vector<std::string>& comments);
 
 // Writes that text through the safe writer: the file is replaced only once the
-// whole text is written, never left half-written. An overwrite question is the
-// caller's (the save dialog asks).
-SaveOutcome SaveEqFile(const TConfigDataUnit& table, const std::string& fileName, int channelNumber,
+// whole text is written, never left half-written, and an existing file (a
+// delivered curve too) only when the table's overwrite question says yes.
+SaveOutcome SaveEqFile(TConfigDataUnit& table, const std::string& fileName, int channelNumber,
                        const std::vector<std::string>& comments);

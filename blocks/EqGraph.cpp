@@ -11,21 +11,23 @@
 #include <QLabel>
 #include <QLineEdit>
 
-BiquadCoefficients TEqPanel::EditCoefficients() {
+BiquadWords TEqPanel::EditWords() {
     const TEQ::BiquadFields fields = Fields();
-    double value[TEQ::CoefficientCount];
-    for (int row = 0; row < TEQ::CoefficientCount; ++row) {
-        std::string text;
-        ByteEditsToText4(TEQ::Row(fields, row), text);
-        dummyEdit_->setText(QString::fromStdString(text));
-        value[row] = ParseDecimal(dummyEdit_->text().toStdString());
-    }
-    return {value[0], value[1], value[2], value[3], value[4]};
+    BiquadWords words{};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = ByteEditValue(fields[i]);
+    // The scratch field shows the last word's decimal, as it always has.
+    std::string text;
+    ByteEditsToText4(TEQ::Row(fields, TEQ::CoefficientCount - 1), text);
+    dummyEdit_->setText(QString::fromStdString(text));
+    return words;
 }
 
-void TEqPanel::EvaluateBiquad(const BiquadCoefficients& coefficients) {
-    strip_.HelpfulCommentsLabel->setText(IsStableBiquad(coefficients) ? "Initialized OK"
-                                                                      : "Warning: Unstable BQ Filter");
+void TEqPanel::EvaluateBiquad(const BiquadWords& words) {
+    // Decided on the integer words: a pole exactly on the unit circle is
+    // unstable, which no rounded decimal can tell.
+    strip_.HelpfulCommentsLabel->setText(StoredBiquadIsStable(words) ? "Initialized OK"
+                                                                     : "Warning: Unstable BQ Filter");
 }
 
 void TEqPanel::TakeSampleRate() {
@@ -38,8 +40,11 @@ void TEqPanel::TakeSampleRate() {
 
 void TEqPanel::ComputeBiquadCurve() {
     TakeSampleRate();
-    curveBiquads_.assign(1, EditCoefficients());
-    EvaluateBiquad(curveBiquads_.front());
+    const BiquadWords words = EditWords();
+    // The exact values of the words (count / 2^23): a decimal text would
+    // split exact relations such as a double zero at DC.
+    curveBiquads_.assign(1, StoredCoefficients(words));
+    EvaluateBiquad(words);
     CascadeResponse(grid_, curveBiquads_, curveDb_);
 }
 
@@ -50,8 +55,9 @@ void TEqPanel::ComputeEqCurve() {
     // taken from the edits as they stand when it is already selected.
     for (int i = 0; i < TEQ::BiquadCount; ++i) {
         eqGroup_->SetItemIndex(i);
-        curveBiquads_.push_back(EditCoefficients());
-        EvaluateBiquad(curveBiquads_.back());
+        const BiquadWords words = EditWords();
+        curveBiquads_.push_back(StoredCoefficients(words));
+        EvaluateBiquad(words);
     }
     eqGroup_->SetItemIndex(0);
     CascadeResponse(grid_, curveBiquads_, curveDb_);

@@ -2,6 +2,7 @@
 
 #include "BlockPanel.h"
 #include "DisplayStrip.h"
+#include "EqDesign.h"
 #include "EqResponse.h"
 #include "Equnit.h"
 
@@ -78,11 +79,10 @@ private:
     void ShowBiquad(int subAddress);
     TEQ::BiquadFields Fields() const;
     void SetFields(const TEQ::BiquadFields& fields);
-    // The coefficients in the edits, each row read through DummyEdit as a
-    // decimal text, so the precision of that text applies.
-    BiquadCoefficients EditCoefficients();
-    // The pole test of one biquad, reported in the comment label.
-    void EvaluateBiquad(const BiquadCoefficients& coefficients);
+    // The five coefficient words in the edits, as they would be stored.
+    BiquadWords EditWords();
+    // The pole test of one biquad's words, reported in the comment label.
+    void EvaluateBiquad(const BiquadWords& words);
     // The sample rate shown and used for the next graph; prepares its grid.
     void TakeSampleRate();
     void PlaceCh3Cover();

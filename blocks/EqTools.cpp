@@ -224,6 +224,10 @@ void TEqTools::EQSaveButtonClick() {
         SaveEqFile(table_, LocalFileName(name), channel + 1,
                    {"Saved from " + ChannelName(channel).toStdString() + " at " +
                     std::to_string(clocks_.GetSampleRate()) + " Hz; loads into any channel."});
+    if (outcome == SaveOutcome::Declined) {
+        strip_.HelpfulCommentsLabel->setText("Not saved: " + shown + " kept as it was");
+        return;
+    }
     if (outcome != SaveOutcome::Saved) {
         strip_.HelpfulCommentsLabel->setText("Error Writing " + shown);
         return;

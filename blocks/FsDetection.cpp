@@ -40,7 +40,7 @@ void TFsDetection::FsPollTimerTimer() {
     strip_.LabelFsUnits->setText(QString::fromStdString(clocks_.GetRateText()));
     strip_.LabelMclkUnits->setText(QString::fromStdString(clocks_.GetMclkText()));
     hooks_.AdjustToSampleRateMode();
-    hooks_.RefreshAll();
+    hooks_.RefreshAfterPoll();
 }
 
 void TFsDetection::ToggleFsHiddenButtonClick() {

@@ -22,4 +22,7 @@ public:
     virtual void ShowGainWindow(int subAddress, int rows, const std::vector<std::string>& descriptions) = 0;
     // Gives the row's decimal edit the focus with its whole text selected.
     virtual void FocusRow(int row) = 0;
+    // The row holds a choice of the user's not yet applied (a source picked
+    // in a combo): refreshes keep it until Apply.
+    virtual void MarkRowChanged(int row) { (void)row; }
 };

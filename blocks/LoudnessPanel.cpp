@@ -145,15 +145,18 @@ void TLoudnessPanel::BuildFiles() {
     ConnectGuarded(examples, &QPushButton::clicked, this, &TLoudnessPanel::LoudnessExamplesuiButtonClick);
 }
 
-void TLoudnessPanel::RefreshLoudness() {
-    if (!isHidden() && strip_.AutoDetectStatusLabel->text() == "ON")
-        return;
-    rows_[LG]->ShowBytes(loudness_.ShowLoudness4(TLoudness::LGRegister));
-    rows_[LO]->ShowBytes(loudness_.ShowLoudness8(TLoudness::LORegister));
-    rows_[G]->ShowBytes(loudness_.ShowLoudness4(TLoudness::GRegister));
-    rows_[O]->ShowBytes(loudness_.ShowLoudness8(TLoudness::ORegister));
-    for (int parameter : {LG, G, LO, O})
-        rows_[static_cast<size_t>(parameter)]->BytesToText();
+void TLoudnessPanel::RefreshLoudness(RefreshCause cause) {
+    const bool keepRows = cause == RefreshCause::Poll && !isHidden();
+    for (int parameter : {LG, LO, G, O}) {
+        DecimalHexRow& row = *rows_[static_cast<size_t>(parameter)];
+        const int subAddress = subAddresses_[static_cast<size_t>(parameter)];
+        const std::vector<uint8_t> held = row.Edits().size() == 4 ? loudness_.ShowLoudness4(subAddress)
+                                                                   : loudness_.ShowLoudness8(subAddress);
+        if (keepRows)
+            row.MarkUnsentAgainst(held);
+        else
+            row.ShowBytes(held);
+    }
 }
 
 void TLoudnessPanel::FillLoudnessFileCombo() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockPanel.h"
+#include "MainWindowHooks.h"
 #include "DisplayStrip.h"
 
 #include <array>
@@ -23,10 +24,11 @@ public:
 
     static constexpr const char* ExamplesDocument = "QMX4600Loudness.PDF";
 
-    // Byte edits from the table, then each decimal edit from its bytes.
-    // Skipped while this panel shows and automatic Fs detection is on, so
-    // that the poll does not overwrite what the user is typing.
-    void RefreshLoudness();
+    // Byte edits from the table, then each decimal edit from its bytes. The
+    // poll's refresh leaves the rows alone while this panel shows, so that
+    // it does not overwrite what the user is typing, and marks the rows the
+    // table holds otherwise.
+    void RefreshLoudness(RefreshCause cause = RefreshCause::Action);
     // Rebuilds the loudness file list and puts it into the combo box.
     void FillLoudnessFileCombo();
 

@@ -4,12 +4,20 @@
 
 class QWidget;
 
+// Why the panels are being brought in line with the register table. After an
+// action of the user every field shows what the table now holds; the
+// five-second sample-rate poll leaves the fields the user may be typing into
+// alone on the panel that shows, and marks those that differ as unsent.
+enum class RefreshCause { Action, Poll };
+
 // What block panels and tool windows need of the main window.
 class IMainWindowHooks {
 public:
     virtual ~IMainWindowHooks() = default;
     // Brings every panel in line with the register table.
     virtual void RefreshAll() = 0;
+    // The sample-rate poll's own refresh (see RefreshCause).
+    virtual void RefreshAfterPoll() { RefreshAll(); }
     // Reads the sample rate and adapts the panels to the rate mode.
     virtual void AdjustToSampleRateMode() = 0;
     // The sample-rate poll timer, stopped around raw register transfers.
@@ -20,6 +28,11 @@ public:
     virtual void RestoreStartDirectory() = 0;
     // A message box with the application title as caption and an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A yes/no question with the application title as caption; true for yes.
+    virtual bool AskYesNo(const std::string& question) {
+        (void)question;
+        return false;
+    }
     // Shows one block panel in the panel area, adapted and refreshed as a
     // navigation button does.
     virtual void ShowPanel(QWidget* panel) = 0;

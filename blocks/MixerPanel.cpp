@@ -1,4 +1,5 @@
 #include "MixerPanel.h"
+#include "Look.h"
 
 #include "Configdataunit.h"
 #include "GainEntry.h"
@@ -126,7 +127,7 @@ void TMixerPanel::BuildOutputMixer() {
             // Only the user's choice opens the window; a refresh setting the
             // combo runs nothing.
             ConnectGuarded(combo, &QComboBox::activated, this,
-                           [this, pwm, row] { OutputPointClick(pwm, row); });
+                           [this, pwm, row] { OutputPointClick(pwm, row, true); });
 
             const QString name = QString("PWM%1DAPCH%2SpeedButton").arg(pwm).arg(letter);
             QToolButton* button = MakeMixingPointButton(
@@ -134,17 +135,25 @@ void TMixerPanel::BuildOutputMixer() {
             points_.push_back({button, out.subAddress, 4 * (row - 1), true,
                                QString("row %1 (%2)").arg(letter).arg(out.description)});
             ConnectGuarded(button, &QToolButton::clicked, this,
-                           [this, pwm, row] { OutputPointClick(pwm, row); });
+                           [this, pwm, row] { OutputPointClick(pwm, row, false); });
         }
     }
 }
 
-void TMixerPanel::RefreshMixer() {
+void TMixerPanel::RefreshMixer(RefreshCause cause) {
+    const bool keepCombos = cause == RefreshCause::Poll && !isHidden();
     for (int pwm = 1; pwm <= 4; ++pwm) {
         const std::vector<int> items = mixers_.GetSources(Outputs[pwm - 1].subAddress);
         const auto& combos = combos_[static_cast<size_t>(pwm - 1)];
-        for (size_t row = 0; row < combos.size() && row < items.size(); ++row)
-            combos[row]->setCurrentIndex(items[row]);
+        for (size_t row = 0; row < combos.size() && row < items.size(); ++row) {
+            QComboBox* combo = combos[row];
+            if (!keepCombos)
+                combo->setCurrentIndex(items[row]);
+            const bool unsent = combo->currentIndex() != items[row];
+            MarkUnsent(combo, unsent,
+                       unsent ? QString("Not sent: the device's source is %1").arg(combo->itemText(items[row]))
+                              : QString());
+        }
     }
 }
 
@@ -185,15 +194,24 @@ void TMixerPanel::InputPointClick(int dap, int input) {
     gain_.FocusRow(input);
 }
 
-void TMixerPanel::OutputPointClick(int pwm, int row) {
+void TMixerPanel::OutputPointClick(int pwm, int row, bool sourceChosen) {
     const Output& out = Outputs[pwm - 1];
     const auto& combos = combos_[static_cast<size_t>(pwm - 1)];
     const int rows = static_cast<int>(combos.size());
+    // Each row's source is the one its word holds; only a source the user
+    // has just chosen in the row's combo replaces it, and that row counts as
+    // changed until it is applied.
+    const std::vector<int> held = mixers_.GetSources(out.subAddress);
     gain_.SetGainLayout(rows, false);
     gain_.ClearRowModes();
-    for (int r = 1; r <= rows; ++r)
-        gain_.SetRowMode(r, combos[static_cast<size_t>(r - 1)]->currentIndex());
+    for (int r = 1; r <= rows; ++r) {
+        const size_t at = static_cast<size_t>(r - 1);
+        const int item = sourceChosen && r == row ? combos[at]->currentIndex() : at < held.size() ? held[at] : 0;
+        gain_.SetRowMode(r, item);
+    }
     gain_.ShowGainWindow(out.subAddress, rows,
                          std::vector<std::string>(static_cast<size_t>(rows), out.description));
+    if (sourceChosen)
+        gain_.MarkRowChanged(row);
     gain_.FocusRow(row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockPanel.h"
+#include "MainWindowHooks.h"
 #include "MixingPoint.h"
 
 #include <array>
@@ -22,8 +23,10 @@ class TMixerPanel : public BlockPanel {
 public:
     TMixerPanel(const TConfigDataUnit& table, TMixers& mixers, IGainEntry& gain, QWidget* parent = nullptr);
 
-    // The source combos from the output-mixer registers.
-    void RefreshMixer();
+    // The source combos from the output-mixer registers. The poll's refresh
+    // leaves them alone while this panel shows (a choice may be on its way
+    // to the gain window) and marks those the registers hold otherwise.
+    void RefreshMixer(RefreshCause cause = RefreshCause::Action);
     // The pictures and tooltips of every mixing point, registers 0x41 ...
     // 0x44 then 0xAA, 0xAB, 0xB0, 0xB1, and the legend.
     void ShowGainIndicators(TGainPictures& pictures);
@@ -37,7 +40,7 @@ public:
     // Input mixing point of DAP channel n (1..4) and serial input m (1..8).
     void InputPointClick(int dap, int input);
     // Output row (1..3) of PWM output (1..4); a combo change runs the same.
-    void OutputPointClick(int pwm, int row);
+    void OutputPointClick(int pwm, int row, bool sourceChosen);
 
 private:
     void BuildInputMixer();

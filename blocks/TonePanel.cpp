@@ -275,6 +275,8 @@ void TTonePanel::RefreshTone() {
     for (const Level& level : levels_)
         level.trackBar->SetPosition(tone_.ReadToneLevel(
             level.subAddress, level.control == 1 ? TTone::Control1Byte : TTone::Control2Byte));
+    for (int button = 0; button < 2; ++button)
+        ShowSwitch(button, SwitchIsOn(button));
 }
 
 void TTonePanel::WriteLevel(int level) {
@@ -319,15 +321,30 @@ void TTonePanel::FilterSetChange(int kind) {
     table_.WriteRegister(sets.subAddress);
 }
 
+namespace {
+// Register 0x90 is channel 8's tone stage; 0x89, 0x8A, 0x8F those of
+// channels 1, 2 and 7.
+constexpr std::array<std::array<int, 3>, 2> SwitchRegisters = {{{0x90, -1, -1}, {0x89, 0x8A, 0x8F}}};
+} // namespace
+
+bool TTonePanel::SwitchIsOn(int button) const {
+    for (int subAddress : SwitchRegisters[static_cast<size_t>(button)])
+        if (subAddress >= 0 && !tone_.ReadToneSwitch(subAddress))
+            return false;
+    return true;
+}
+
+void TTonePanel::ShowSwitch(int button, bool on) {
+    switchOn_[static_cast<size_t>(button)] = on;
+    switches_[static_cast<size_t>(button)]->setText(on ? "ON" : "OFF");
+}
+
 void TTonePanel::SwitchClick(int button) {
-    bool& on = switchOn_[static_cast<size_t>(button)];
-    on = !on;
-    QPushButton* b = switches_[static_cast<size_t>(button)];
-    b->setText(on ? "ON" : "OFF");
-    // Register 0x90 is channel 8's tone stage; 0x89, 0x8A, 0x8F those of
-    // channels 1, 2 and 7.
-    static constexpr std::array<std::array<int, 3>, 2> registers = {{{0x90, -1, -1}, {0x89, 0x8A, 0x8F}}};
-    for (int subAddress : registers[static_cast<size_t>(button)]) {
+    // The other state than the registers hold (all three for channels 1, 2
+    // and 7: any one bypassed counts as OFF).
+    const bool on = !SwitchIsOn(button);
+    ShowSwitch(button, on);
+    for (int subAddress : SwitchRegisters[static_cast<size_t>(button)]) {
         if (subAddress < 0)
             continue;
         tone_.WriteToneSwitch(subAddress, on);

@@ -24,7 +24,8 @@ public:
     TTonePanel(TConfigDataUnit& table, TTone& tone, IMainWindowHooks& hooks, QWidget* parent = nullptr);
 
     // Filter-set boxes and level bars from the table; a bar that moves
-    // writes its register back. The inline/bypass buttons keep their state.
+    // writes its register back. The inline/bypass buttons show what their
+    // registers hold.
     void RefreshTone();
     // At 176.4 and 192 kHz control 2 serves DAP channels 1 and 2 only.
     void AdjustToSampleRate(bool highRate);
@@ -90,6 +91,8 @@ private:
     QFrame* panelLessThan96K_ = nullptr;
     QFrame* panelGreaterThan96K_ = nullptr;
     std::array<QPushButton*, 2> switches_{};
-    // Inline/bypass states kept by the program; the device is not asked.
+    // Inline/bypass states as last shown, from the registers.
     std::array<bool, 2> switchOn_{};
+    bool SwitchIsOn(int button) const;
+    void ShowSwitch(int button, bool on);
 };

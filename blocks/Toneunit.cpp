@@ -46,6 +46,11 @@ int TTone::ReadToneLevel(int subAddress, int byte) const {
     return std::min<int>(Word(subAddress)[static_cast<size_t>(std::clamp(byte, 0, 3))], MaxLevel);
 }
 
+bool TTone::ReadToneSwitch(int subAddress) const {
+    const std::vector<uint8_t> bytes = table_.GetData(subAddress);
+    return bytes.size() >= OnBytes.size() && std::equal(OnBytes.begin(), OnBytes.end(), bytes.begin());
+}
+
 void TTone::WriteToneSwitch(int subAddress, bool on) {
     table_.SetData(subAddress, on ? OnBytes : OffBytes);
 }

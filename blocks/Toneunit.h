@@ -50,6 +50,8 @@ public:
     int ReadToneLevel(int subAddress, int byte) const;
     // Stores the ON or OFF coefficient pair. Nothing is sent.
     void WriteToneSwitch(int subAddress, bool on);
+    // Whether the register holds the ON pair; anything else is bypassed.
+    bool ReadToneSwitch(int subAddress) const;
 
 private:
     std::array<uint8_t, 4> Word(int subAddress) const;

@@ -74,7 +74,7 @@ void CheckShownText(const std::string& shown, const std::array<uint8_t, N>& byte
     FUZZ_CHECK(LooksLikeShownText(shown));
     const double exact = static_cast<double>(Counts(bytes, bits)) / Scale;
     const double back = ParseDecimal(shown);
-    FUZZ_CHECK(std::fabs(back - exact) <= std::fabs(exact) * 6e-8 + 5.1e-9);
+    FUZZ_CHECK(std::fabs(back - exact) <= std::fabs(exact) * 1e-15 + 1.01e-8);
 }
 
 } // namespace
@@ -96,11 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckShownText(shown4, raw4, 28);
     CheckShownText(shown8, raw8, 48);
 
-    // Shown text back into bytes: the same count, give or take the float
-    // rounding of the shown value.
-    const int64_t before = Counts(raw4, 28);
-    const int64_t after = Counts(TextToFixed523(shown4), 28);
-    FUZZ_CHECK(std::llabs(after - before) <= 8 + std::llabs(before) / (1 << 23));
+    // Shown text back into bytes: exactly the same count, in both formats,
+    // so a value shown and entered again never changes.
+    FUZZ_CHECK(Counts(TextToFixed523(shown4), 28) == Counts(raw4, 28));
+    FUZZ_CHECK(Counts(TextToFixed2523(shown8), 48) == Counts(raw8, 48));
 
     const double db = Fixed523ToDb(raw4);
     FUZZ_CHECK(!std::isnan(db));

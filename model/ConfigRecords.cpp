@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,29 @@ char Upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// A sub-address digit: a hex digit, or a blank, which has always counted
+// as 0 there.
+bool IsAddressDigit(char c) {
+    return IsHexDigit(c) || c == ' ' || c == '\t';
+}
+
+// Characters of a file as a problem text can show them: control and other
+// bytes as \xNN.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 class RecordScanner {
 public:
     RecordScanner(std::string_view text, const std::function<int(uint8_t)>& sizeOf,
@@ -47,9 +71,20 @@ public:
             if (c == '/' || c == '!') {
                 SkipLine();
             } else if (key == 'X') {
-                const uint8_t high = HexDigitValue(Upper(Next()));
-                const uint8_t low = HexDigitValue(Next());
-                ReadRecord(static_cast<uint8_t>(high * 16 + low), "X");
+                const size_t start = pos_;
+                const char high = Next(), low = Next();
+                if (IsAddressDigit(high) && IsAddressDigit(low)) {
+                    ReadRecord(static_cast<uint8_t>(HexDigitValue(Upper(high)) * 16 + HexDigitValue(low)), "X");
+                } else {
+                    // Neither stored nor sent: a typo must not become
+                    // register 0x00. A record letter among the two starts
+                    // the next record.
+                    Problem("record \"X%s\": not a sub-address of two hex digits; not loaded",
+                            Printable(text_.substr(start, 2)).c_str());
+                    pos_ = start;
+                    while (pos_ < text_.size() && pos_ < start + 2 && !EndsRecordBytes(text_[pos_]))
+                        ++pos_;
+                }
             } else if (keyBase_ && key == 'Q') {
                 const char n = pos_ < text_.size() ? text_[pos_] : '\0';
                 if (n >= '1' && n <= '7') {
@@ -103,6 +138,13 @@ private:
             const std::optional<char> low = high ? NextDigit() : std::nullopt;
             if (!low)
                 break;
+            if (!IsHexDigit(*high) || !IsHexDigit(*low)) {
+                const char pair[] = {*high, *low};
+                Problem("record %.*s (register 0x%02x): \"%s\" is not a hex byte; not loaded",
+                        static_cast<int>(key.size()), key.data(), subAddress,
+                        Printable(std::string_view(pair, 2)).c_str());
+                return;
+            }
             record.bytes.push_back(
                 static_cast<uint8_t>(HexDigitValue(Upper(*high)) * 16 + HexDigitValue(*low)));
         }

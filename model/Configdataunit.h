@@ -84,6 +84,9 @@ public:
     SaveOutcome SaveConfigFile(const std::string& fileName);
     SaveOutcome SaveConfigFileNoPrompt(const std::string& fileName);
     SaveOutcome SaveRegisterSpan(const std::string& fileName, int first, int last);
+    // Saves another text of the tool's (an EQ file) as the configuration
+    // files are saved: asking before an existing file is replaced.
+    SaveOutcome SaveTextConfirmed(const std::string& fileName, const std::string& text);
 
     // Registers that whole-table saves leave out: clock status, reserved and
     // factory areas the device must not be sent from a file.

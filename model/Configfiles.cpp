@@ -91,6 +91,16 @@ bool TConfigDataUnit::OpenForWriteConfirmed(const std::string& fileName,
     return true;
 }
 
+SaveOutcome TConfigDataUnit::SaveTextConfirmed(const std::string& fileName, const std::string& text) {
+    std::optional<SafeFileWriter> file;
+    if (!OpenForWriteConfirmed(fileName, file))
+        return SaveOutcome::Declined;
+    if (!file->IsOpen())
+        return SaveOutcome::Failed;
+    file->Stream() << text;
+    return file->Commit() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
 SaveOutcome TConfigDataUnit::WriteSlots(const std::string& fileName, bool confirm, int first, int last,
                                         bool skipExcluded) {
     std::optional<SafeFileWriter> file;

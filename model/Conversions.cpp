@@ -1,5 +1,6 @@
 #include "Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -80,10 +81,9 @@ template <size_t N> std::array<uint8_t, N> CountsToBytes(int64_t counts) {
     return bytes;
 }
 
-// Reads the significant bits (all bytes less `skippedNibbles` leading
-// nibbles) as a two's-complement count and shows it as "%2.8f" of its
-// single-precision value.
-std::string FixedToText(std::span<const uint8_t> bytes, int skippedNibbles) {
+// The significant bits (all bytes less `skippedNibbles` leading nibbles) as
+// a two's-complement count of 2^-23.
+int64_t FixedCounts(std::span<const uint8_t> bytes, int skippedNibbles) {
     uint64_t h = 0;
     for (uint8_t b : bytes)
         h = (h << 8) | b;
@@ -92,11 +92,36 @@ std::string FixedToText(std::span<const uint8_t> bytes, int skippedNibbles) {
     int64_t counts = static_cast<int64_t>(h);
     if (h > (uint64_t{1} << (bits - 1)) - 1)
         counts -= int64_t{1} << bits;
-    const float value = static_cast<float>(static_cast<double>(counts) / 8388608.0);
-    char text[64];
-    const auto end =
-        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 8);
-    return std::string(text, end.ptr);
+    return counts;
+}
+
+// The count as a decimal with eight places, rounded away from zero. A place
+// (1e-8) is finer than a count (2^-23, about 1.19e-7), and the reader
+// truncates toward zero, so reading the text gives back the same count: a
+// value shown and entered again never changes its bytes.
+std::string FixedToText(std::span<const uint8_t> bytes, int skippedNibbles) {
+    const int64_t counts = FixedCounts(bytes, skippedNibbles);
+    const uint64_t magnitude = counts < 0 ? uint64_t(0) - static_cast<uint64_t>(counts) : static_cast<uint64_t>(counts);
+    constexpr uint64_t Places = 100000000; // 10^8
+    constexpr uint64_t FractionMask = (uint64_t{1} << 23) - 1;
+    uint64_t whole = magnitude >> 23;
+    const uint64_t scaled = (magnitude & FractionMask) * Places; // below 2^50
+    uint64_t fraction = (scaled + FractionMask) >> 23;           // rounded up
+    if (fraction == Places) {
+        ++whole;
+        fraction = 0;
+    }
+    char text[48];
+    char* p = text;
+    if (counts < 0)
+        *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, whole).ptr;
+    *p++ = '.';
+    char digits[8];
+    for (int i = 7; i >= 0; --i, fraction /= 10)
+        digits[i] = static_cast<char>('0' + fraction % 10);
+    std::copy(digits, digits + 8, p);
+    return std::string(text, p + 8);
 }
 
 template <size_t N> std::array<uint8_t, N> ReadByteEdits(std::span<const std::string, N> fields) {
@@ -156,6 +181,14 @@ Fixed2523 TextToFixed2523(std::string_view text) {
     return CountsToBytes<8>(TextToCounts(text, -(int64_t{1} << 47), (int64_t{1} << 47) - 1));
 }
 
+double Fixed523Value(std::span<const uint8_t, 4> bytes) {
+    return static_cast<double>(FixedCounts(bytes, 1)) / 8388608.0;
+}
+
+double Fixed2523Value(std::span<const uint8_t, 8> bytes) {
+    return static_cast<double>(FixedCounts(bytes, 4)) / 8388608.0;
+}
+
 std::string Fixed523ToText(std::span<const uint8_t, 4> bytes) {
     return FixedToText(bytes, 1);
 }
@@ -165,7 +198,7 @@ std::string Fixed2523ToText(std::span<const uint8_t, 8> bytes) {
 }
 
 double Fixed523ToDb(std::span<const uint8_t, 4> bytes) {
-    const double x = std::fabs(ParseDecimal(Fixed523ToText(bytes)));
+    const double x = std::fabs(Fixed523Value(bytes));
     return x == 0.0 ? MinusInfinityDb : 20.0 * std::log10(x);
 }
 

@@ -43,6 +43,10 @@ std::string FormatShortest(double value);
 
 Fixed523 TextToFixed523(std::string_view text);
 Fixed2523 TextToFixed2523(std::string_view text);
+// The exact value of the stored word (its count over 2^23).
+double Fixed523Value(std::span<const uint8_t, 4> bytes);
+double Fixed2523Value(std::span<const uint8_t, 8> bytes);
+// The word as a decimal with eight places that reads back as the same word.
 std::string Fixed523ToText(std::span<const uint8_t, 4> bytes);
 std::string Fixed2523ToText(std::span<const uint8_t, 8> bytes);
 

@@ -201,7 +201,12 @@ void TConfigCompareForm::VerifyDevice(const QString& fileName) {
     verifyResultList_->setPlainText(lines.join('\n'));
 
     const bool problems = !file.problems.empty() || !device.problems.empty();
-    if (comparison.differences == 0 && !problems && !file.registers.empty()) {
+    if (device.failedAt >= 0) {
+        // Only the registers read can be compared; the rest is not known.
+        verifyResultLabel_->setText(QString("Not verified: the device did not answer at register 0x%1")
+                                        .arg(device.failedAt, 2, 16, QLatin1Char('0')));
+        SetTextColour(verifyResultLabel_, Colours::Red);
+    } else if (comparison.differences == 0 && !problems && !file.registers.empty()) {
         verifyResultLabel_->setText("Device matches " + shown);
         SetTextColour(verifyResultLabel_, Colours::Green);
     } else if (comparison.differences == 0) {

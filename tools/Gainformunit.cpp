@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 namespace {
@@ -60,6 +61,27 @@ constexpr Layout Layouts[] = {
 
 QString UpperHex(uint8_t value) {
     return QString("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// One or two hex digits, blanks around them allowed; nothing else.
+std::optional<int> ParseAddress(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 2)
+        return std::nullopt;
+    for (QChar c : digits)
+        if (c.unicode() > 0x7F || !IsHexDigit(static_cast<char>(c.unicode())))
+            return std::nullopt;
+    return ByteEdit::ValueOf(digits);
+}
+
+// Decibels far beyond the format still give a finite gain, which the
+// decimal entry then saturates, as it does for any gain too large.
+constexpr double DbLimit = 1000.0;
+
+QString RegisterText(const TConfigDataUnit& table, int subAddress) {
+    const QString name = QString::fromStdString(table.GetName(subAddress));
+    const QString hex = QString("0x%1").arg(subAddress, 2, 16, QLatin1Char('0'));
+    return name.isEmpty() ? hex : QString("%1 (%2)").arg(hex, name);
 }
 
 } // namespace
@@ -131,6 +153,9 @@ void TGainForm::BuildRow(int row) {
     // Every change of the decimal text, typed or set, is a decimal entry.
     r.value = new DecimalHexRow(r.floatEdit, edits, this);
     r.value->SetChangeAction([this, row] { FloatEnter(row); });
+    // A row the user changes is kept by refreshes until it is applied.
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{r.floatEdit, edits[0], edits[1], edits[2], edits[3]})
+        connect(edit, &QLineEdit::textEdited, this, [this, row] { rows_[row - 1].edited = true; });
     ConnectGuarded(floatEnter, &QPushButton::clicked, this, [this, row] { FloatEnter(row); });
     ConnectGuarded(hexEnter, &QPushButton::clicked, this, [this, row] { HexEnter(row); });
     ConnectGuarded(dbEnter, &QPushButton::clicked, this, [this, row] { DbEnter(row); });
@@ -193,6 +218,16 @@ void TGainForm::ClearRowModes() {
     }
 }
 
+uint8_t TGainForm::ModeOfWord(uint8_t firstByte) {
+    const uint8_t nibble = static_cast<uint8_t>(firstByte & 0xF0);
+    return nibble == 0x10 || nibble == 0x60 || nibble == 0x70 ? nibble : 0x00;
+}
+
+void TGainForm::MarkRowChanged(int row) {
+    if (row >= 1 && row <= RowCount)
+        rows_[row - 1].edited = true;
+}
+
 uint8_t TGainForm::RowModeFor(int selectionIndex) {
     switch (selectionIndex) {
     case 1:
@@ -214,28 +249,41 @@ void TGainForm::SetRowMode(int row, int selectionIndex) {
 }
 
 void TGainForm::LoadGainRows(const std::vector<uint8_t>& bytes, int n) {
-    for (int k = 1; k <= std::min(n, RowCount); ++k) {
-        Row& r = rows_[k - 1];
-        for (int b = 0; b < 4; ++b) {
-            const size_t at = static_cast<size_t>(4 * (k - 1) + b);
-            uint8_t value = at < bytes.size() ? bytes[at] : 0;
-            if (b == 0)
-                value = static_cast<uint8_t>((value & 0x0F) | r.mode);
-            r.bytes[b]->setText(UpperHex(value));
-        }
+    for (int k = 1; k <= std::min(n, RowCount); ++k)
+        LoadGainRow(k, bytes);
+}
+
+void TGainForm::LoadGainRow(int row, const std::vector<uint8_t>& bytes) {
+    Row& r = rows_[row - 1];
+    for (int b = 0; b < 4; ++b) {
+        const size_t at = static_cast<size_t>(4 * (row - 1) + b);
+        uint8_t value = at < bytes.size() ? bytes[at] : 0;
+        if (b == 0)
+            value = static_cast<uint8_t>((value & 0x0F) | r.mode);
+        r.bytes[b]->setText(UpperHex(value));
     }
+}
+
+void TGainForm::ShowRowFromTable(int row, const std::vector<uint8_t>& bytes) {
+    Row& r = rows_[row - 1];
+    LoadGainRow(row, bytes);
+    const std::vector<uint8_t> word = r.value->Bytes();
+    r.value->ShowBytes(word);
+    ShowRowDb(row);
+    r.edited = false;
 }
 
 void TGainForm::ShowGainWindow(int subAddress, int rows, const std::vector<std::string>& descriptions) {
     rows = std::clamp(rows, 1, RowCount);
-    LoadGainRows(table_.GetData(subAddress), rows);
+    const std::vector<uint8_t> bytes = table_.GetData(subAddress);
     for (int k = 1; k <= rows && k <= static_cast<int>(descriptions.size()); ++k) {
         rows_[k - 1].description->setText(QString::fromStdString(descriptions[k - 1]));
         rows_[k - 1].description->setCursorPosition(0);
     }
     address_->setText(QString::fromStdString(ByteEditText(static_cast<uint8_t>(subAddress))));
+    openedOn_ = subAddress;
     for (int k = 1; k <= rows; ++k)
-        HexEnter(k);
+        ShowRowFromTable(k, bytes);
     show();
     raise();
     activateWindow();
@@ -249,15 +297,36 @@ void TGainForm::FocusRow(int row) {
     edit->selectAll();
 }
 
+void TGainForm::RefreshFromTable() {
+    if (!isVisible() || openedOn_ < 0)
+        return;
+    const std::vector<uint8_t> bytes = table_.GetData(openedOn_);
+    for (int k = 1; k <= rowsInUse_; ++k) {
+        Row& r = rows_[k - 1];
+        if (!r.edited) {
+            // A source changed meanwhile (a file, a preset) is the row's mode now.
+            const size_t first = static_cast<size_t>(4 * (k - 1));
+            if (r.forced && first < bytes.size())
+                r.mode = ModeOfWord(bytes[first]);
+            ShowRowFromTable(k, bytes);
+            continue;
+        }
+        std::vector<uint8_t> word(4, 0);
+        for (size_t b = 0; b < 4 && 4 * (k - 1) + b < bytes.size(); ++b)
+            word[b] = bytes[4 * (k - 1) + b];
+        r.value->MarkUnsentAgainst(word);
+    }
+}
+
 void TGainForm::FloatEnter(int row) {
+    rows_[row - 1].edited = true;
     rows_[row - 1].value->TextToBytes();
     ForceRowMode(row);
     ShowRowDb(row);
 }
 
 void TGainForm::HexEnter(int row) {
-    // Writing the bytes' text into the float edit runs the decimal entry,
-    // which fills the bytes again from that text.
+    rows_[row - 1].edited = true;
     rows_[row - 1].value->BytesToText();
     ForceRowMode(row);
     ShowRowDb(row);
@@ -268,7 +337,8 @@ void TGainForm::DbEnter(int row) {
     const std::string text = r.dbEdit->text().toStdString();
     if (!text.empty() && text[0] == 'N')
         return; // "Negative Infinity": there is no gain to take from it
-    const double gain = std::pow(10.0, 0.05 * ParseDecimal(text));
+    r.edited = true;
+    const double gain = std::pow(10.0, 0.05 * std::clamp(ParseDecimal(text), -DbLimit, DbLimit));
     char shown[40];
     std::snprintf(shown, sizeof shown, "%.15g", gain);
     r.floatEdit->setText(shown);
@@ -299,26 +369,43 @@ void TGainForm::ShowRowDb(int row) {
     r.dbEdit->setCursorPosition(0);
 }
 
-void TGainForm::WriteGainRegister() {
-    const uint8_t subAddress = ByteEdit::ValueOf(address_->text());
+bool TGainForm::WriteGainRegister() {
+    const std::optional<int> typed = ParseAddress(address_->text());
+    if (!typed || table_.GetSize(*typed) <= 0) {
+        hooks_.ShowMessage("\"" + address_->text().toStdString() +
+                           "\" is not a register: enter one or two hex digits of a register the register map "
+                           "defines. Nothing was written.");
+        return false;
+    }
+    const uint8_t subAddress = static_cast<uint8_t>(*typed);
+    if (subAddress != openedOn_ &&
+        !hooks_.AskYesNo(QString("Write these words to register %1 instead of %2, the register this window "
+                                 "was opened on?")
+                             .arg(RegisterText(table_, subAddress), RegisterText(table_, openedOn_))
+                             .toStdString()))
+        return false;
     std::array<uint8_t, 4 * RowCount> buffer{};
     for (int k = 0; k < RowCount; ++k)
         for (int b = 0; b < 4; ++b)
             buffer[static_cast<size_t>(4 * k + b)] = rows_[k].bytes[b]->Value();
     // The register decides how much is sent: rows beyond it (hidden ones
     // still holding an earlier register's words) are neither sent nor
-    // stored. An address the map does not know sends nothing and stores
-    // nothing.
+    // stored.
     const int count = std::clamp(table_.GetSize(subAddress), 0, static_cast<int>(buffer.size()));
     bus_.I2CWrite(table_.DeviceAddress(), subAddress, count, buffer.data());
     table_.SetData(subAddress, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(count)));
+    // The window now shows the register it wrote, as the table holds it.
+    openedOn_ = subAddress;
+    for (Row& r : rows_)
+        r.edited = false;
     hooks_.RefreshAll();
     hooks_.UpdateGainIndicators();
+    return true;
 }
 
 void TGainForm::AOKBitBtnClick() {
-    WriteGainRegister();
-    hide();
+    if (WriteGainRegister())
+        hide();
 }
 
 void TGainForm::ApplyBitBtnClick() {

@@ -63,7 +63,7 @@ std::string Hex2(int value) {
 std::string Side(const std::string& name, const RegisterRow& row, bool left) {
     const bool held = left ? row.inLeft : row.inRight;
     if (!held)
-        return name + ": (none)";
+        return name + (row.unread ? ": (not read)" : ": (none)");
     const std::vector<uint8_t>& bytes = left ? row.left : row.right;
     const std::string& value = left ? row.leftValue : row.rightValue;
     return name + ": " + BytesText(bytes) + (value.empty() ? "" : " (" + value + ")");
@@ -153,6 +153,7 @@ RegisterImage DeviceImage(TConfigDataUnit& table, const std::vector<int>& subAdd
         std::optional<std::vector<uint8_t>> bytes = table.ReadBack(s);
         if (!bytes) {
             image.problems.push_back("The device could not be read from register 0x" + Hex2(s) + " on");
+            image.failedAt = s;
             break;
         }
         image.registers[s] = std::move(*bytes);
@@ -197,8 +198,12 @@ RegisterComparison CompareImages(const TConfigDataUnit& table, const RegisterIma
         row.byteDiffers.resize(count);
         for (size_t i = 0; i < count; ++i)
             row.byteDiffers[i] = i >= row.left.size() || i >= row.right.size() || row.left[i] != row.right[i];
+        const RegisterImage& missing = row.inLeft ? right : left;
         if (row.inLeft && row.inRight) {
             row.differs = row.left != row.right;
+        } else if (missing.failedAt >= 0 && s >= missing.failedAt) {
+            // Not read is not known to differ.
+            row.unread = true;
         } else {
             // A file leaves out what the table and the device always hold.
             const RegisterImage& holder = row.inLeft ? left : right;

@@ -23,6 +23,10 @@ struct RegisterImage {
     // file need not: a register only the complete side holds is not a
     // difference, whereas one that only one of two files holds is.
     bool complete = false;
+    // A device read back that stopped here: this register and the ones after
+    // it were not read, so they are neither equal nor different. -1 when
+    // nothing failed.
+    int failedAt = -1;
 };
 
 // The records of a configuration file, sized by the table's map, as far as
@@ -47,6 +51,8 @@ struct RegisterRow {
     // side has none there.
     std::vector<bool> byteDiffers;
     bool differs = false;
+    // One side is a device that did not answer at or before this register.
+    bool unread = false;
     // The decoded value where the register's format is known, else empty.
     std::string leftValue, rightValue;
 };

@@ -70,7 +70,7 @@ QString MarkedBytes(const RegisterRow& row, bool left) {
 QString SpokenBytes(const RegisterRow& row, bool left) {
     const bool held = left ? row.inLeft : row.inRight;
     if (!held)
-        return "none";
+        return row.unread ? "not read" : "none";
     QString text = Text(BytesText(left ? row.left : row.right));
     if (row.differs)
         text += ", differs";

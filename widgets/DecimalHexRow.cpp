@@ -3,9 +3,12 @@
 #include "ByteEdit.h"
 #include "Conversions.h"
 #include "HandlerGuard.h"
+#include "Look.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 #include <array>
 #include <span>
@@ -35,7 +38,7 @@ void ShowTexts(const std::array<std::string, N>& texts, const std::vector<ByteEd
 DecimalHexRow::DecimalHexRow(QLineEdit* decimal, std::vector<ByteEdit*> edits, QObject* parent)
     : QObject(parent), decimal_(decimal), edits_(std::move(edits)), changeAction_([this] { TextToBytes(); }) {
     ConnectGuarded(decimal_, &QLineEdit::textChanged, this, [this] {
-        if (changeAction_)
+        if (changeAction_ && !showing_)
             changeAction_();
     });
 }
@@ -54,6 +57,11 @@ void DecimalHexRow::TextToBytes() {
 }
 
 void DecimalHexRow::BytesToText() {
+    ShowText();
+    TextToBytes();
+}
+
+void DecimalHexRow::ShowText() {
     std::string text;
     if (edits_.size() == 4)
         ByteEditsToText4(EditTexts<4>(edits_), text);
@@ -62,14 +70,9 @@ void DecimalHexRow::BytesToText() {
     else
         return;
     const QString shown = QString::fromStdString(text);
-    // Setting the same text again is no change for the edit, yet the bytes
-    // must still follow the text.
-    if (decimal_->text() == shown) {
-        if (changeAction_)
-            changeAction_();
-    } else {
-        decimal_->setText(shown);
-    }
+    showing_ = true;
+    decimal_->setText(shown);
+    showing_ = false;
     // A number wider than its field shows from its start.
     if (!decimal_->hasFocus())
         decimal_->setCursorPosition(0);
@@ -86,6 +89,25 @@ std::vector<uint8_t> DecimalHexRow::Bytes() const {
 void DecimalHexRow::ShowBytes(const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < edits_.size(); ++i)
         edits_[i]->SetValue(i < bytes.size() ? bytes[i] : 0);
+    ShowText();
+    SetUnsent(false, {});
+}
+
+void DecimalHexRow::MarkUnsentAgainst(const std::vector<uint8_t>& registerBytes) {
+    std::vector<uint8_t> held(edits_.size(), 0);
+    std::copy_n(registerBytes.begin(), std::min(registerBytes.size(), held.size()), held.begin());
+    QStringList text;
+    for (uint8_t b : held)
+        text << QString::fromStdString(ByteEditText(b));
+    SetUnsent(Bytes() != held, text.join(' '));
+}
+
+void DecimalHexRow::SetUnsent(bool unsent, const QString& held) {
+    unsent_ = unsent;
+    const QString note = unsent ? QString("Not sent: the device holds %1").arg(held) : QString();
+    MarkUnsent(decimal_, unsent, note);
+    for (ByteEdit* edit : edits_)
+        MarkUnsent(edit, unsent, note);
 }
 
 std::vector<ByteEdit*> DecimalHexRow::BuildByteEdits(QWidget* parent, const QStringList& names,

@@ -16,11 +16,13 @@ class QWidget;
 // copies of a register until the panel stores them; neither view writes the
 // register table.
 //
-// Every change of the decimal text runs the row's change action (by default
-// filling the byte edits from the text), also when the program sets the text.
-// BytesToText writes the bytes' decimal text into the decimal edit and so
-// runs the change action too, which normalises the bytes to the value the
-// text stands for.
+// The bytes are what counts: a refresh shows the register's bytes and the
+// decimal text they stand for (ShowBytes), never bytes made from a text, so
+// a value nobody touched is sent exactly as the table holds it. Bytes come
+// from the text only when the user enters one: typing runs the row's change
+// action (by default filling the byte edits from the text), and so do
+// TextToBytes's callers (ENTER, the calculator's transfer). The text shown
+// for bytes reads back as the same bytes.
 class DecimalHexRow : public QObject {
     Q_OBJECT
 public:
@@ -32,14 +34,22 @@ public:
 
     // Decimal text -> byte edits, truncating and saturating at the format.
     void TextToBytes();
-    // Byte edits -> decimal text (eight decimals, single precision), which
-    // then runs the change action.
+    // The user's conversion of the byte edits: the decimal text they stand
+    // for, then the bytes in their canonical form (unused top bits as sign
+    // copies, unreadable characters as 0) from that text, which holds the
+    // same value. No change action runs.
     void BytesToText();
     // The bytes as the edits hold them, each read from its first two
     // characters.
     std::vector<uint8_t> Bytes() const;
-    // Shows register bytes in the edits (the decimal text is left alone).
+    // Shows register bytes in the edits and their decimal text, without
+    // running the change action, and clears the unsent mark.
     void ShowBytes(const std::vector<uint8_t>& bytes);
+    // Marks the row as unsent when its bytes differ from the register's (a
+    // refresh left the row alone while the user may be typing), so the user
+    // sees that the device holds something else; clears the mark otherwise.
+    void MarkUnsentAgainst(const std::vector<uint8_t>& registerBytes);
+    bool IsMarkedUnsent() const { return unsent_; }
 
     QLineEdit* Decimal() const { return decimal_; }
     const std::vector<ByteEdit*>& Edits() const { return edits_; }
@@ -59,4 +69,10 @@ private:
     QLineEdit* decimal_;
     std::vector<ByteEdit*> edits_;
     std::function<void()> changeAction_;
+    // The program is setting the decimal text: no change action.
+    bool showing_ = false;
+    bool unsent_ = false;
+    // The decimal text of the byte edits, set without a change action.
+    void ShowText();
+    void SetUnsent(bool unsent, const QString& held);
 };

@@ -95,6 +95,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QListWidget {
 }
 QLineEdit { padding: 1px 2px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QListWidget:focus { border-color: #3b7ddd; }
+QLineEdit[unsent="true"], QComboBox[unsent="true"] { border: 2px solid #d08a00; background: #fff1c2; }
 QMenuBar {
     color: palette(window-text);
     background: #161d2c;
@@ -168,4 +169,22 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void MarkUnsent(QWidget* field, bool unsent, const QString& note) {
+    const bool marked = IsMarkedUnsent(field);
+    if (!marked && !unsent)
+        return;
+    if (!marked) // the field's own tooltip comes back with the mark's end
+        field->setProperty("ownToolTip", field->toolTip());
+    field->setProperty("unsent", unsent);
+    field->setToolTip(unsent ? note : field->property("ownToolTip").toString());
+    field->setAccessibleDescription(unsent ? note : QString());
+    // A style sheet reads a property only when the widget is polished anew.
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+bool IsMarkedUnsent(const QWidget* field) {
+    return field->property("unsent").toBool();
 }

@@ -19,6 +19,12 @@ void ApplySkin(QApplication& app);
 void SetTextColour(QLabel* label, Rgb colour);
 Rgb TextColour(const QLabel* label);
 
+// Marks a field whose value the device does not hold (a choice or entry the
+// user has not sent yet, kept by a refresh), or clears the mark: a framed,
+// tinted field, with `note` as its tooltip and accessible description.
+void MarkUnsent(QWidget* field, bool unsent, const QString& note);
+bool IsMarkedUnsent(const QWidget* field);
+
 // Sizes a top-level window to its contents and moves it to the middle of the
 // screen it is on; for a window about to be shown.
 void CentreOnScreen(QWidget* window);

@@ -32,6 +32,7 @@ public:
     HrCheckAnswer AskHrCheck(QWidget*, const QString&) override { return HrCheckAnswer::No; }
     void ShowError(QWidget*, const QString&) override {}
     void ShowMessage(QWidget*, const QString&) override {}
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
 };
 
 class NoViewer : public IDocumentViewer {

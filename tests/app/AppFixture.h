@@ -53,6 +53,12 @@ public:
     }
     void ShowError(QWidget*, const QString& message) override { errors.push_back(message); }
     void ShowMessage(QWidget*, const QString& message) override { messages.push_back(message); }
+    bool yesNoAnswer = false;
+    std::vector<QString> yesNoQuestions;
+    bool AskYesNo(QWidget*, const QString& question) override {
+        yesNoQuestions.push_back(question);
+        return yesNoAnswer;
+    }
 };
 
 // The message boxes of the test program's application object.

@@ -145,6 +145,27 @@ TEST_F(BassManWindowTest, GainPointOpensOneRowOnItsRegister) {
     EXPECT_EQ(Find<QToolButton>("BassManCh8EQ2BypassButton")->toolTip(), "0x4F r_Ch8_bp_bq2: -6.02 dB");
 }
 
+// Left open across a preset, the gain window shows what the preset wrote;
+// its Apply does not undo the preset.
+TEST_F(BassManWindowTest, GainWindowLeftOpenFollowsAPreset) {
+    Start();
+    Click("BassMansuiButton");
+    Click("BassManCh1toCh8MixButton");
+    ASSERT_TRUE(Gain().isVisible());
+    ASSERT_EQ(Gain().findChild<QLineEdit*>("Address")->text(), "49");
+    ChoosePreset(1);
+    const std::string preset = HexBytes(Main().Table().GetData(0x49));
+    ASSERT_EQ(HexBytes(sim_->Register(0x49)), preset);
+    ASSERT_NE(preset, "00 00 00 00") << "the preset sets the point";
+    TakeCalls();
+    Click("ApplyBitBtn");
+    const auto writes = Writes(TakeCalls());
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front().subAddress, 0x49);
+    EXPECT_EQ(HexBytes(writes.front().bytes), preset);
+    EXPECT_EQ(HexBytes(sim_->Register(0x49)), preset);
+}
+
 TEST_F(BassManWindowTest, PresetIsSentInsideTheMuteBracket) {
     Start();
     Click("BassMansuiButton");

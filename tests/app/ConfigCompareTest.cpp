@@ -307,4 +307,24 @@ TEST_F(ConfigCompareTest, VerifyReportsWhatTheDeviceHoldsOtherwise) {
     EXPECT_EQ(result->text(), "Device differs from line.cfg in 1 register");
 }
 
+// A register the device did not give back is not a difference: with the
+// bus already failed nothing is read, and the check says it could not verify.
+TEST_F(ConfigCompareTest, VerifyWithoutAnAnsweringDeviceIsNotVerifiedAndCountsNothing) {
+    const QString file = WriteFile("line.cfg", {"X0e 05", "Xd1 00 00 00 50"});
+    BrowseInto("A", file);
+    Press(Form(), "ASendsuiButton");
+    QLabel* result = In<QLabel>(Form(), "VerifyResultLabel");
+    sim_->NackAll(true);
+    Main().Table().WriteRegister(0xD9); // the bus fails and stays failed
+    TakeCalls();
+    dialogs_.answers = {file};
+    Press(Form(), "VerifyDevicesuiButton");
+    EXPECT_TRUE(TakeCalls().empty()) << "no transfer after the failure";
+    EXPECT_EQ(result->text(), "Not verified: the device did not answer at register 0x0e");
+    EXPECT_EQ(TextColour(result), Colours::Red);
+    const QString list = In<QPlainTextEdit>(Form(), "VerifyResultList")->toPlainText();
+    EXPECT_FALSE(list.contains("device: (none)")) << list.toStdString();
+    EXPECT_TRUE(list.contains("could not be read from register 0x0e")) << list.toStdString();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "TrackBar.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QTextStream>
 
 TEST_F(ProgramTest, ConfigFileSavedFromTheMenuLoadsBackInsideTheMuteBracket) {
@@ -35,31 +36,59 @@ TEST_F(ProgramTest, ConfigFileSavedFromTheMenuLoadsBackInsideTheMuteBracket) {
     ASSERT_GE(writes.size(), 3u);
     EXPECT_EQ(writes.front().subAddress, 0x0F);
     EXPECT_EQ(HexBytes(writes.front().bytes), "ff");
-    // After the file's own registers comes the unmute; the refresh that
-    // follows writes back only what it corrects.
-    int unmute = -1;
+    // The file's own mutes (it holds 0x0F) are held back and written when
+    // the bracket ends; nothing unmutes midway.
+    int end = -1;
     for (size_t i = 1; i < writes.size(); ++i)
-        if (writes[i].subAddress == 0x0F && HexBytes(writes[i].bytes) == "00")
-            unmute = static_cast<int>(i);
-    ASSERT_GT(unmute, 1);
+        if (writes[i].subAddress == 0x0F) {
+            if (end < 0)
+                end = static_cast<int>(i);
+            EXPECT_EQ(HexBytes(writes[i].bytes), "02") << "write " << i;
+        }
+    ASSERT_GT(end, 1);
     int records = 0;
-    for (int i = 1; i < unmute; ++i)
+    for (int i = 1; i < end; ++i)
         records += writes[i].subAddress == 0xD9 && HexBytes(writes[i].bytes) == "00 00 00 50";
     EXPECT_EQ(records, 1);
     EXPECT_EQ(Find<TrackBar>("MasterVTrackBar")->Position(), 80);
-    EXPECT_FALSE(Find<QCheckBox>("Ch2VMuteCheckBox")->isChecked()) << "the final unmute wins over the file";
-    EXPECT_EQ(HexBytes(sim_->Register(0x0F)), "00");
+    EXPECT_TRUE(Find<QCheckBox>("Ch2VMuteCheckBox")->isChecked()) << "the board ends muted as saved";
+    EXPECT_EQ(HexBytes(sim_->Register(0x0F)), "02");
+}
+
+// A transfer refused while the file loads stops it: the device stays muted,
+// and the mute boxes say so instead of showing it open.
+TEST_F(ProgramTest, ALoadStoppedByTheBusLeavesTheDeviceMutedAndShowsIt) {
+    Start();
+    Click("VolumesuiButton");
+    const QString file = StartFile("board.cfg");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("X0f 00\nXd1 00 00 00 40\nXd9 00 00 00 50\n");
+    out.close();
+    sim_->NackSubAddress(0xD1);
+    TakeCalls();
+    dialogs_.answers = {file};
+    Trigger("ConfigFileL");
+    const auto writes = Writes(TakeCalls());
+    ASSERT_EQ(writes.size(), 2u) << "the mute, then the refused register";
+    EXPECT_EQ(HexBytes(writes[0].bytes), "ff");
+    EXPECT_EQ(HexBytes(sim_->Register(0x0F)), "ff");
+    EXPECT_EQ(HexBytes(Main().Table().GetData(0x0F)), "ff");
+    for (const char* box : {"Ch1VMuteCheckBox", "Ch2VMuteCheckBox", "Ch3VMuteCheckBox", "Ch4VMuteCheckBox"})
+        EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+    EXPECT_EQ(Text("LabelStatusUnits"), "I2C Error");
 }
 
 TEST_F(ProgramTest, CancelledLoadStillMutesUnmutesAndRefreshes) {
     Start();
+    Main().Table().SetData(0x0F, std::vector<uint8_t>{0x41});
     TakeCalls();
     dialogs_.answers = {QString()};
     Trigger("ConfigFileL");
     const auto writes = Writes(TakeCalls());
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(HexBytes(writes[0].bytes), "ff");
-    EXPECT_EQ(HexBytes(writes[1].bytes), "00");
+    EXPECT_EQ(HexBytes(writes[1].bytes), "41") << "the mutes as they were";
 }
 
 TEST_F(ProgramTest, ALoadedFileWithShortRecordsSaysSo) {

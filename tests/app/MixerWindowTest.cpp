@@ -8,9 +8,11 @@
 #include "Accessibility.h"
 #include "Configdataunit.h"
 #include "Gainformunit.h"
+#include "Look.h"
 #include "Mainunit.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -188,19 +190,64 @@ TEST_F(MixerWindowTest, SourceChoiceOpensTheWindowAndApplyWritesIt) {
     EXPECT_EQ(Picture("PWM3DAPCHbSpeedButton"), "GreenMultiply.BMP");
 }
 
-TEST_F(MixerWindowTest, RefreshLeavesTheCombosWhileShownUnderAutomaticDetection) {
+TEST_F(MixerWindowTest, ThePollLeavesTheCombosWhileShownAndMarksThem) {
     Start();
     Click("MixersuiButton");
     QComboBox* combo = Find<QComboBox>("PWM2DAPasuiComboBox");
     const int stored = combo->currentIndex();
     combo->setCurrentIndex(stored == 3 ? 2 : 3);
     const int chosen = combo->currentIndex();
-    Find<QLabel>("AutoDetectStatusLabel")->setText("ON");
-    Main().RefreshAll();
+    Main().RefreshAfterPoll();
     EXPECT_EQ(combo->currentIndex(), chosen) << "a choice not yet written stays while the user looks at it";
-    Find<QLabel>("AutoDetectStatusLabel")->setText("OFF");
+    EXPECT_TRUE(IsMarkedUnsent(combo));
+    EXPECT_TRUE(combo->accessibleDescription().startsWith("Not sent: the device's source is "));
     Main().RefreshAll();
-    EXPECT_EQ(combo->currentIndex(), stored) << "otherwise the refresh puts back the stored source";
+    EXPECT_EQ(combo->currentIndex(), stored) << "any other refresh puts back the stored source";
+    EXPECT_FALSE(IsMarkedUnsent(combo));
+}
+
+// With detection on and the output mixer showing, a file load still shows
+// the file's sources, and the gain window opened from a mixing point writes
+// them back as loaded, not the old ones.
+TEST_F(MixerWindowTest, AFileLoadShowsItsSourcesAndTheGainWindowKeepsThem) {
+    Start();
+    Main().show();
+    Trigger("AutomaticFsDetection");
+    Click("MixersuiButton");
+    Click("MixerOutputsuiButton");
+    QFile file(StartFile("sources.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("Xaa 70 80 00 00 10 40 00 00\n");
+    file.close();
+    dialogs_.answers = {StartFile("sources.cfg")};
+    Trigger("ConfigFileL");
+    EXPECT_EQ(Combo("PWM1DAPasuiComboBox"), "DAP Ch4  ");
+    EXPECT_EQ(Combo("PWM1DAPbsuiComboBox"), "DAP Ch2  ");
+
+    // The combo shows a source nobody sent; the point's window still takes
+    // the sources the register holds.
+    Find<QComboBox>("PWM1DAPasuiComboBox")->setCurrentIndex(0);
+    TakeCalls();
+    Click("PWM1DAPCHaSpeedButton");
+    Click("AOKBitBtn");
+    const auto writes = Writes(TakeCalls());
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front().subAddress, 0xAA);
+    EXPECT_EQ(HexBytes(writes.front().bytes), "70 80 00 00 10 40 00 00");
+    Trigger("AutomaticFsDetection");
+}
+
+// RESET and REINIT read the device back: the pictures and tooltips follow.
+TEST_F(MixerWindowTest, ResetSetsThePicturesFromWhatTheDeviceHolds) {
+    Start();
+    Click("MixersuiButton");
+    Main().Table().SetData(0x41, Words({{0x00, 0x40, 0x00, 0x00}}));
+    Main().UpdateGainIndicators();
+    ASSERT_EQ(Tip("DAP1Ch1SpeedButton"), "0x41 r_A_to_ipmix[1]: -6.02 dB");
+    Click("RESETsuiButton");
+    const std::string held = HexBytes(sim_->Register(0x41)).substr(0, 11);
+    EXPECT_EQ(HexBytes(Main().Table().GetData(0x41)).substr(0, 11), held);
+    EXPECT_NE(Tip("DAP1Ch1SpeedButton"), "0x41 r_A_to_ipmix[1]: -6.02 dB") << "the device holds " << held;
 }
 
 // Every path that changes a gain register sets the pictures again.

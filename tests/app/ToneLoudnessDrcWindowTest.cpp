@@ -4,11 +4,13 @@
 
 #include "AppFixture.h"
 
+#include "Look.h"
 #include "Mainunit.h"
 #include "RadioGroup.h"
 #include "TrackBar.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -142,13 +144,54 @@ TEST_F(ProgramTest, PollLeavesTheShownLoudnessOrDrcFieldsAloneButRefreshesTheRes
                                std::vector<uint8_t>{0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
         Main().Table().SetData(0xDB, std::vector<uint8_t>{0x00, 0x00, 0x00, 0x12});
 
-        Main().RefreshAll();
+        Main().RefreshAfterPoll();
         EXPECT_EQ(edit->text(), "0.25");
+        EXPECT_TRUE(IsMarkedUnsent(edit)) << "the device holds something else";
         EXPECT_EQ(Find<TrackBar>("BassToneTrackBar1")->Position(), 0);
         Find<TrackBar>("BassToneTrackBar1")->SetPosition(18);
 
         Click("TonesuiButton");
         EXPECT_EQ(edit->text(), "1.00000000");
+        EXPECT_FALSE(IsMarkedUnsent(edit));
     }
+    Trigger("AutomaticFsDetection");
+}
+
+// With detection on and the panel showing, the user's own actions show
+// their result: a DRC file's attack and decay after LOAD, the second
+// compressor's values when it is chosen, a loudness file after LOAD.
+TEST_F(ProgramTest, ActionsShowWhatTheyLoadedEvenUnderThePoll) {
+    Start();
+    Main().show();
+    Trigger("AutomaticFsDetection");
+    Click("DRCsuiButton");
+    QFile drc(StartFile("Attack.DRC46xx"));
+    ASSERT_TRUE(drc.open(QIODevice::WriteOnly));
+    drc.write("X9c 00 02 a3 9a 00 7d 5c 66 00 00 10 00 00 7f f0 00\n");
+    drc.close();
+    Main().RestoreStartDirectory();
+    auto* files = Find<QComboBox>("DRCParametersComboBox");
+    files->setEditText("ATTACK.DRC46XX");
+    Click("DRCParameterssuiButton");
+    EXPECT_EQ(Find<QLineEdit>("AttackAlpha")->text(), "0.02061773");
+    TakeCalls();
+    Click("DRCApplysuiButton");
+    bool attackSent = false;
+    for (const auto& write : Writes(TakeCalls()))
+        if (write.subAddress == 0x9C) {
+            attackSent = true;
+            EXPECT_EQ(HexBytes(write.bytes), "00 02 a3 9a 00 7d 5c 66 00 00 10 00 00 7f f0 00");
+        }
+    EXPECT_TRUE(attackSent);
+
+    Main().Table().SetData(0x9D, std::vector<uint8_t>{0x00, 0x10, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00});
+    Find<RadioGroup>("DRCSelectRadioGroup")->SetItemIndex(1);
+    EXPECT_EQ(Find<QLineEdit>("EnergyAlpha")->text(), "0.12500000") << "DRC2's own values";
+
+    Click("LoudnesssuiButton");
+    Find<QLineEdit>("GEdit")->setText("0.25");
+    Main().Table().SetData(0x93, std::vector<uint8_t>{0x00, 0x80, 0x00, 0x00});
+    Click("LoudnessCancelsuiButton");
+    EXPECT_EQ(Find<QLineEdit>("GEdit")->text(), "1.00000000") << "CANCEL shows the table";
     Trigger("AutomaticFsDetection");
 }

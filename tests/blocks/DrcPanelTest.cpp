@@ -5,6 +5,7 @@
 #include "DeviceRig.h"
 #include "FilePanelRig.h"
 #include "HandlerGuard.h"
+#include "Look.h"
 #include "RadioGroup.h"
 #include "RecordingHooks.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -208,7 +210,9 @@ TEST_F(DrcPanelTest, SendWritesTheSelectedCompressorsFiveRegistersWithoutMute) {
         Timeline writes;
     };
     rig.Store(0x9E, {1, 2, 3, 4, 5, 6, 7, 8});
-    // After the refresh 1 - alpha reads 1.0 for a zero alpha.
+    // Attack and decay as stored: the refresh shows them as they are.
+    for (int subAddress : {0x9C, 0xA1})
+        rig.Store(subAddress, {0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0});
     const std::string attackDecay = " 00 00 00 00 00 80 00 00 50 00 00 00 00 80 00 00";
     const Case cases[] = {
         {1,
@@ -231,6 +235,9 @@ TEST_F(DrcPanelTest, SendWritesTheSelectedCompressorsFiveRegistersWithoutMute) {
 }
 
 TEST_F(DrcPanelTest, CalculatorTurnsZeroIntoOneAndTransfersSendTheAlpha) {
+    rig.Store(0x9C, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0});
+    panel.RefreshDrc();
+    hooks.Take();
     Button("DRCAlphaCalcsuiButton")->click();
     EXPECT_EQ(Edit("TimeConstantEdit")->text(), "1");
     EXPECT_EQ(Edit("AlphaEdit")->text(), "0.020617818668759900");
@@ -246,6 +253,7 @@ TEST_F(DrcPanelTest, CalculatorTurnsZeroIntoOneAndTransfersSendTheAlpha) {
     EXPECT_EQ(Hex("A"), "00 40 00 00 00 40 00 00");
     const Timeline writes = hooks.Take();
     ASSERT_EQ(writes.size(), 5u);
+    // The decay goes out as the table holds it.
     EXPECT_EQ(writes[4], "9c: 00 40 00 00 00 40 00 00 00 00 00 00 00 80 00 00");
 
     // Inputs that are no numbers: the error, and nothing calculated or sent.
@@ -288,23 +296,81 @@ TEST_F(DrcPanelTest, EachAlphaShowsTheTimeConstantItStandsFor) {
     EXPECT_EQ(hooks.Take(), Timeline{});
 }
 
-TEST_F(DrcPanelTest, RefreshLeavesTheFieldsAloneWhileShownUnderTheFsPoll) {
+TEST_F(DrcPanelTest, ThePollKeepsWhatTheUserTypesAndMarksItEveryActionShowsTheTable) {
     rig.Store(0x98, {0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00});
     rig.Store(0x96, {0x00, 0x00, 0x15, 0x55});
     rig.Store(0x97, {0x00, 0x00, 0x15, 0x55});
-    autoDetect.setText("ON");
     panel.show();
     Type("EnergyAlpha", "0.25");
-    panel.RefreshDrc();
-    Button("DRCCancellsuiButton")->click();
+    panel.RefreshDrc(RefreshCause::Poll);
     EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.25");
+    EXPECT_TRUE(IsMarkedUnsent(Edit("EnergyAlpha")));
     EXPECT_EQ(Group("DRCControlRadioGroup")->ItemIndex(), 0);
-    EXPECT_EQ(hooks.Take(), Timeline{"RefreshAll"});
+    EXPECT_EQ(hooks.Take(), Timeline{});
+
+    // CANCEL is the user's: the fields show the table again, unmarked.
+    Button("DRCCancellsuiButton")->click();
+    EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.50000000");
+    EXPECT_FALSE(IsMarkedUnsent(Edit("EnergyAlpha")));
+    EXPECT_EQ(Group("DRCControlRadioGroup")->ItemIndex(), 1);
 
     panel.hide();
-    panel.RefreshDrc();
-    EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.50000000");
-    EXPECT_EQ(Group("DRCControlRadioGroup")->ItemIndex(), 1);
+    Type("EnergyAlpha", "0.25");
+    panel.RefreshDrc(RefreshCause::Poll);
+    EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.50000000") << "a hidden panel is refreshed by the poll too";
+}
+
+// Choosing the other compressor shows that compressor's values, so SEND
+// writes them back unchanged, not the first compressor's into the second.
+TEST_F(DrcPanelTest, ChoosingACompressorShowsItsOwnValues) {
+    rig.Store(0x98, {0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00});
+    rig.Store(0x9D, {0x00, 0x10, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00});
+    panel.show();
+    Group("DRCSelectRadioGroup")->SetItemIndex(1);
+    EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.12500000");
+    EXPECT_EQ(Hex("E"), "00 10 00 00 00 70 00 00");
+    hooks.Take();
+    Button("DRCApplysuiButton")->click();
+    const Timeline writes = hooks.Take();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes[0], "9d: 00 10 00 00 00 70 00 00");
+}
+
+// Random words in every register SEND writes: refresh after refresh, the
+// bytes on the bus are the table's.
+TEST_F(DrcPanelTest, RefreshAndSendNeverChangeAWord) {
+    std::mt19937_64 random(46);
+    auto words = [&random](size_t count) {
+        Bytes bytes;
+        for (size_t w = 0; w < count; ++w) {
+            uint32_t value = static_cast<uint32_t>(random()) & 0x0FFFFFFF;
+            if (value & 0x08000000)
+                value |= 0xF0000000; // the sign copied into the unused nibble
+            for (int i = 3; i >= 0; --i)
+                bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        }
+        return bytes;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        Timeline expected;
+        for (int subAddress = 0x98; subAddress <= 0x9C; ++subAddress) {
+            const Bytes bytes = words(static_cast<size_t>(rig.table.GetSize(subAddress) / 4));
+            rig.Store(subAddress, bytes);
+            expected.push_back(WriteText(static_cast<uint8_t>(subAddress), bytes));
+        }
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            panel.RefreshDrc();
+            Button("DRCApplysuiButton")->click();
+            ASSERT_EQ(hooks.Take(), expected) << "round " << round << ", cycle " << cycle;
+        }
+    }
+}
+
+TEST_F(DrcPanelTest, AnAlphaBeyondTheFormatSaturatesBothWords) {
+    Edit("EnergyAlpha")->setText("1e999");
+    Button("DRCAlphaEgosuiButton")->click();
+    EXPECT_EQ(Hex("E"), "07 ff ff ff f8 00 00 00") << "1 - alpha at its lowest, not 0";
+    EXPECT_EQ(hooks.Take(), Timeline{});
 }
 
 TEST_F(DrcPanelTest, HighRateRenamesTheCompressorsOnlyWhenTheModeChanges) {
@@ -340,14 +406,15 @@ TEST_F(DrcPanelTest, LoadSendsTheFileIntoTheSelectedCompressorInsideTheMuteBrack
     hooks.Take();
     Button("DRCParameterssuiButton")->click();
     EXPECT_EQ(hooks.Take(), (Timeline{"0f: ff", "9e: 01 02 03 04 05 06 07 08", "9f: 00 00 00 2a",
-                                      "a0: 11 12 13 14 15 16 17 18", "0e: 03", "97: 00 00 00 00", "0f: 00"}));
+                                      "a0: 11 12 13 14 15 16 17 18", "0e: 03", "97: 00 00 00 00", "0f: 00",
+                                      "RefreshAll"}));
 
     // A file that cannot be opened: the bracket and the control register only.
     files->setEditText("NOT THERE.DRC46XX");
     Group("DRCSelectRadioGroup")->SetItemIndex(0);
     hooks.Take();
     Button("DRCParameterssuiButton")->click();
-    EXPECT_EQ(hooks.Take(), (Timeline{"0f: ff", "96: 00 00 00 00", "0f: 00"}));
+    EXPECT_EQ(hooks.Take(), (Timeline{"0f: ff", "96: 00 00 00 00", "0f: 00", "RefreshAll"}));
 
     Button("DRCExamplesuiButton")->click();
     EXPECT_EQ(hooks.Take(), Timeline{"document: QMX4600DRC.PDF"});

@@ -4,6 +4,7 @@
 #include "Dataclocksunit.h"
 #include "DeviceRig.h"
 #include "EqChart.h"
+#include "EqCurves.h"
 #include "EqPanelRig.h"
 #include "Equnit.h"
 #include "RadioGroup.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <set>
 #include <stdexcept>
 
@@ -395,7 +397,13 @@ TEST_F(EqPanelTest, BadEqFilesSendOnlyCompleteRecordsAndSayWhatWasWrong) {
         {"NUL.EQ46XX",
          std::string("Q1 \0\0", 5) + Record("Q4", Marked(4)),
          {WriteText(0x54, Marked(4))},
-         "NUL.EQ46XX: record Q1 (register 0x51) has 1 of its 20 bytes; not loaded"},
+         "NUL.EQ46XX: record Q1 (register 0x51): \"\\x00\\x00\" is not a hex byte; not loaded"},
+        // Letters that are no hex digits: the record is a problem, never a
+        // silent all-zero biquad.
+        {"ZZ.EQ46XX",
+         "Q1 " + std::string(59, 'z') + "\n" + Record("Q4", Marked(4)),
+         {WriteText(0x54, Marked(4))},
+         "ZZ.EQ46XX: record Q1 (register 0x51): \"zz\" is not a hex byte; not loaded"},
         {"Q9.EQ46XX", "Q9 00\n", {}, "Q9.EQ46XX: Q record without a biquad number 1..7 ignored"},
     };
     for (const auto& c : cases) {
@@ -476,6 +484,46 @@ TEST_F(EqPanelTest, PolesOnTheUnitCircleWarnAndStillPlot) {
     EXPECT_EQ(CurveValues().size(), 24000u);
     EXPECT_EQ(FindIn<QLineEdit>(panel, "DummyEdit")->text(), "-1.00000000");
     EXPECT_TRUE(Writes().empty()); // graphed from the edits, nothing applied
+}
+
+// The words decide, not a rounded decimal of them: a pole exactly on the
+// unit circle is unstable, and a double zero at DC stays a double zero.
+TEST_F(EqPanelTest, GraphAndVerdictComeFromTheExactWords) {
+    SetRate(192000);
+    // A low shelf, 11 Hz +12 dB at 192 kHz, whose stored poles sit on the circle.
+    const std::vector<uint8_t> shelf = {0x00, 0x80, 0x05, 0xe1, 0xff, 0x00, 0x0b, 0xd0, 0x00, 0x7f,
+                         0xee, 0x51, 0x00, 0xff, 0xf4, 0x31, 0xff, 0x80, 0x0b, 0xcf};
+    rig.Store(0x51, shelf);
+    Choose("EQEQRadioGroup", 1);
+    Choose("EQEQRadioGroup", 0);
+    Button("EQBQGraphsuiButton")->click();
+    EXPECT_EQ(comment.text(), "Warning: Unstable BQ Filter");
+
+    // The subsonic high-pass of the delivered heavy-rock curve: at 3 Hz the
+    // device has -32.47 dB, computed here from the counts on their own.
+    const auto& curves = DeliveredCurves();
+    const auto rock = std::find_if(curves.begin(), curves.end(),
+                                   [](const DeliveredCurve& c) { return std::string(c.filePrefix) == "HEAVYROCK"; });
+    ASSERT_NE(rock, curves.end());
+    const BiquadWords words = DeliveredBiquads(*rock, 192000)[0];
+    rig.Store(0x51, std::vector<uint8_t>(words.begin(), words.end()));
+    Choose("EQEQRadioGroup", 1);
+    Choose("EQEQRadioGroup", 0);
+    Button("EQBQGraphsuiButton")->click();
+    double c[5];
+    for (int i = 0; i < 5; ++i) {
+        int32_t count = (words[4 * i] & 0x0F) << 24 | words[4 * i + 1] << 16 | words[4 * i + 2] << 8 | words[4 * i + 3];
+        if (count & 0x08000000)
+            count -= 0x10000000;
+        c[i] = count / 8388608.0;
+    }
+    const double w = 2 * std::acos(-1.0) * 3 / 192000;
+    const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
+    const double db = 20 * std::log10(std::abs((c[0] + c[1] * z1 + c[2] * z2) / (1.0 - c[3] * z1 - c[4] * z2)));
+    EXPECT_NEAR(db, -32.47, 0.01) << "the reference itself";
+    EXPECT_NEAR(CurveValues()[2], db, 1e-6) << "3 Hz on the chart";
+    EXPECT_EQ(comment.text(), "Initialized OK");
+    EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(EqPanelTest, GraphBiquadPlotsUnappliedEdits) {

@@ -18,6 +18,7 @@
 #include "FileDialogs.h"
 #include "RadioGroup.h"
 #include "RecordingHooks.h"
+#include "ScriptedOverwriteQuestion.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -302,6 +303,31 @@ TEST_F(EqToolsTest, SaveEqWritesTheSelectedChannelAndLoadReadsItBack) {
     dialogs.answer = startDir.filePath("no-folder/X.EQ46XX");
     Button(panel, "EQSaveButton")->click();
     EXPECT_EQ(comment.text(), "Error Writing X.EQ46XX");
+}
+
+// SAVE EQ over an existing file (a delivered curve too) asks first, as
+// every other save does.
+TEST_F(EqToolsTest, SaveEqAsksBeforeReplacingAFile) {
+    const QString name = startDir.filePath("JAZZ48.EQ46XX");
+    QFile existing(name);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("/ a delivered curve\n");
+    existing.close();
+    Select(0, 0);
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        ScriptedOverwriteQuestion question(replace);
+        rig.table.SetOverwriteQuestion(&question);
+        dialogs.answer = name;
+        Button(panel, "EQSaveButton")->click();
+        EXPECT_EQ(question.asked, std::vector<std::string>{QFile::encodeName(name).toStdString()});
+        QFile saved(name);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        EXPECT_EQ(text == "/ a delivered curve\n", !replace);
+        EXPECT_EQ(comment.text(), replace ? "Saved Ch1 as JAZZ48.EQ46XX" : "Not saved: JAZZ48.EQ46XX kept as it was");
+        rig.table.SetOverwriteQuestion(nullptr);
+    }
 }
 
 TEST_F(EqToolsTest, TheResponseViewReadsOutTheSelectedChannelUnderTheMouse) {

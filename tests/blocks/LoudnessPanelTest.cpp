@@ -3,6 +3,7 @@
 #include "ByteEdit.h"
 #include "DeviceRig.h"
 #include "FilePanelRig.h"
+#include "Look.h"
 #include "Loudnessunit.h"
 #include "RecordingHooks.h"
 
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -139,10 +142,11 @@ TEST_F(LoudnessPanelTest, ConvertHexToFloatShowsTheValueAndNormalisesTheBytes) {
         {LG, {"7F", "80", "00", "00"}, "-1.00000000", "ff 80 00 00"},
         // The same text once more: the bytes still follow it.
         {LG, {"F0", "80", "00", "00"}, "1.00000000", "00 80 00 00"},
-        {G, {"00", "5", "x", "0c"}, "0.62500143", "00 50 00 0b"},
+        // The text reads back as the same word: no count is lost.
+        {G, {"00", "5", "x", "0c"}, "0.62500144", "00 50 00 0c"},
         {LO, {"FF", "FF", "00", "00", "00", "80", "00", "00"}, "1.00000000", "00 00 00 00 00 80 00 00"},
-        // 48 significant bits shown in single precision, and kept so.
-        {O, {"00", "00", "12", "34", "56", "78", "9A", "BC"}, "2386093.00000000", "00 00 12 34 56 80 00 00"},
+        // All 48 significant bits are kept.
+        {O, {"00", "00", "12", "34", "56", "78", "9A", "BC"}, "2386092.94222212", "00 00 12 34 56 78 9a bc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.parameter.name << " " << c.text);
@@ -171,31 +175,79 @@ TEST_F(LoudnessPanelTest, SendWritesTheFourRowsInRegisterOrderFromTheByteEditsOn
     Button("OHEXsuiButton")->click();
     Button("LoudnessApplysuiButton")->click();
     EXPECT_EQ(hooks.Take(), (Timeline{"91: 00 00 00 00", "92: 00 00 00 00 00 00 00 00", "93: 50 80 00 00",
-                                      "94: 00 00 12 34 56 80 00 00"}));
+                                      "94: 00 00 12 34 56 78 9a bc"}));
     EXPECT_EQ(rig.table.GetData(0x93), (Bytes{0x50, 0x80, 0x00, 0x00}));
 }
 
-TEST_F(LoudnessPanelTest, RefreshShowsTheTableUnlessTheUserIsTypingUnderTheFsPoll) {
+TEST_F(LoudnessPanelTest, RefreshShowsTheTableButThePollKeepsWhatTheUserTypesAndMarksIt) {
     rig.Store(0x91, {0x00, 0x40, 0x00, 0x00});
     rig.Store(0x94, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00});
     struct Case {
-        const char* detect;
+        RefreshCause cause;
         bool shown;
         bool refreshed;
     };
-    const Case cases[] = {{"ON", true, false}, {"ON", false, true}, {"OFF", true, true}};
+    const Case cases[] = {{RefreshCause::Poll, true, false},
+                          {RefreshCause::Poll, false, true},
+                          {RefreshCause::Action, true, true},
+                          {RefreshCause::Action, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.detect << (c.shown ? " shown" : " hidden"));
+        SCOPED_TRACE(testing::Message() << (c.cause == RefreshCause::Poll ? "poll" : "action")
+                                        << (c.shown ? " shown" : " hidden"));
         Type(LG, "7");
         Type(O, "7");
-        autoDetect.setText(c.detect);
+        Type(G, "0"); // as the table holds it: never marked
         panel.setVisible(c.shown);
-        panel.RefreshLoudness();
+        panel.RefreshLoudness(c.cause);
         EXPECT_EQ(Decimal(LG)->text(), c.refreshed ? "0.50000000" : "7");
         EXPECT_EQ(Row(LG), c.refreshed ? "00 40 00 00" : "03 80 00 00");
         EXPECT_EQ(Decimal(O)->text(), c.refreshed ? "-1.00000000" : "7");
         EXPECT_EQ(Row(O), c.refreshed ? "ff ff ff ff ff 80 00 00" : "00 00 00 00 03 80 00 00");
+        // What the device does not hold is marked, for the eye and the
+        // screen reader alike.
+        EXPECT_EQ(IsMarkedUnsent(Decimal(LG)), !c.refreshed);
+        EXPECT_EQ(IsMarkedUnsent(Byte(O, 7)), !c.refreshed);
+        EXPECT_EQ(Decimal(LG)->accessibleDescription().toStdString(),
+                  c.refreshed ? "" : "Not sent: the device holds 00 40 00 00");
+        EXPECT_FALSE(IsMarkedUnsent(Decimal(G)));
         EXPECT_EQ(hooks.Take(), Timeline{});
+    }
+}
+
+// Random words in the four registers: however many refreshes come between,
+// SEND writes exactly what the table holds, and so does ENTER on the text
+// a refresh showed.
+TEST_F(LoudnessPanelTest, RefreshAndSendNeverChangeAWord) {
+    std::mt19937_64 random(4600);
+    auto word = [&random](size_t bytes) {
+        uint64_t value = random();
+        // A sign-extended word of 28 or 48 significant bits, as the format holds it.
+        const int bits = bytes == 4 ? 28 : 48;
+        value &= (uint64_t{1} << bits) - 1;
+        if (value >> (bits - 1))
+            value |= ~uint64_t{0} << bits;
+        Bytes out(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+        return out;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        std::vector<std::string> expected;
+        for (const Parameter& p : {LG, LO, G, O}) {
+            const Bytes bytes = word(p.rows == 1 ? 4 : 8);
+            rig.Store(p.subAddress, bytes);
+            expected.push_back(WriteText(static_cast<uint8_t>(p.subAddress), bytes));
+        }
+        std::sort(expected.begin(), expected.end());
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            panel.RefreshLoudness();
+            if (cycle == 9) // the user presses ENTER on every unchanged text
+                for (const Parameter& p : {LG, G, LO, O})
+                    Button(QString(p.name) + "FloatsuiButton")->click();
+            Button("LoudnessApplysuiButton")->click();
+            const Timeline writes = hooks.Take();
+            ASSERT_EQ(writes, expected) << "round " << round << ", cycle " << cycle;
+        }
     }
 }
 

@@ -31,6 +31,11 @@ public:
     void RestoreStartDirectory() override { Note("RestoreStartDirectory"); }
     void OpenDocument(const std::string& fileName) override { Note("document: " + fileName); }
     void ShowMessage(const std::string& text) override { Note("message: " + text); }
+    bool AskYesNo(const std::string& question) override {
+        Note("question: " + question);
+        return yesNoAnswer;
+    }
+    bool yesNoAnswer = false;
     void ShowPanel(QWidget*) override { Note("ShowPanel"); }
     void UpdateGainIndicators() override { Note("UpdateGainIndicators"); }
 

@@ -204,16 +204,23 @@ TEST_F(TonePanelTest, RefreshShowsStoredLevelsClampedAtMinusEighteen) {
     }
 }
 
-TEST_F(TonePanelTest, InlineBypassButtonsToggleFromOffAndWriteTheirRegistersInOrder) {
+// The buttons say what their registers hold, after any refresh, and a click
+// switches to the other state.
+TEST_F(TonePanelTest, InlineBypassButtonsShowTheirRegistersAndSwitchToTheOtherState) {
     const std::string on = " 00 00 00 00 00 80 00 00", off = " 00 80 00 00 00 00 00 00";
-    // The device holds ON already: the first click still writes ON.
-    rig.Store(0x90, {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00});
-    Button("BassTonesuiButton1")->click();
+    const std::vector<uint8_t> onBytes = {0, 0, 0, 0, 0, 0x80, 0, 0}, offBytes = {0, 0x80, 0, 0, 0, 0, 0, 0};
+    // The device holds ON already (a file, a reset): the caption says so and
+    // the click bypasses.
+    rig.Store(0x90, onBytes);
+    panel.RefreshTone();
     EXPECT_EQ(Button("BassTonesuiButton1")->text(), "ON");
-    EXPECT_EQ(hooks.Take(), (Timeline{"90:" + on, "UpdateGainIndicators"}));
+    hooks.Take();
     Button("BassTonesuiButton1")->click();
     EXPECT_EQ(Button("BassTonesuiButton1")->text(), "OFF");
     EXPECT_EQ(hooks.Take(), (Timeline{"90:" + off, "UpdateGainIndicators"}));
+    Button("BassTonesuiButton1")->click();
+    EXPECT_EQ(Button("BassTonesuiButton1")->text(), "ON");
+    EXPECT_EQ(hooks.Take(), (Timeline{"90:" + on, "UpdateGainIndicators"}));
 
     // An accessibility press is the user's click.
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Button("BassTonesuiButton2"));
@@ -223,12 +230,19 @@ TEST_F(TonePanelTest, InlineBypassButtonsToggleFromOffAndWriteTheirRegistersInOr
     // The press is animated: the click comes a moment later.
     EXPECT_TRUE(QTest::qWaitFor([this] { return Button("BassTonesuiButton2")->text() == "ON"; }, 2000));
     EXPECT_EQ(hooks.Take(), (Timeline{"89:" + on, "8a:" + on, "8f:" + on, "UpdateGainIndicators"}));
-    Button("BassTonesuiButton2")->click();
-    EXPECT_EQ(hooks.Take(), (Timeline{"89:" + off, "8a:" + off, "8f:" + off, "UpdateGainIndicators"}));
 
-    // A refresh leaves the program's states alone.
+    // One of the three bypassed behind the panel's back: OFF, and the next
+    // click puts all three inline.
+    rig.Store(0x8A, offBytes);
     panel.RefreshTone();
     EXPECT_EQ(Button("BassTonesuiButton2")->text(), "OFF");
+    hooks.Take();
+    Button("BassTonesuiButton2")->click();
+    EXPECT_EQ(hooks.Take(), (Timeline{"89:" + on, "8a:" + on, "8f:" + on, "UpdateGainIndicators"}));
+    // Any word other than the ON pair counts as bypassed.
+    rig.Store(0x90, {0, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF});
+    panel.RefreshTone();
+    EXPECT_EQ(Button("BassTonesuiButton1")->text(), "OFF");
 }
 
 TEST_F(TonePanelTest, FilterSetBoxesWriteBothSetsAndKeepTheMiddleBytes) {

@@ -90,15 +90,17 @@ TEST(TextToFixed2523, ExamplesEdgesAndExactCounts) {
         EXPECT_EQ(TextToFixed2523(c.text), c.bytes) << '"' << c.text << '"';
 }
 
-TEST(Fixed523ToText, IgnoresTheTopNibbleAndShowsSinglePrecision) {
+// Eight places, rounded away from zero: a place is finer than a count, so the
+// text reads back as the very same word.
+TEST(Fixed523ToText, IgnoresTheTopNibbleAndShowsTheWordExactly) {
     const TextTo4 cases[] = {
-        {"16.00000000", {0x07, 0xFF, 0xFF, 0xFF}}, // 15.99999988 rounds to 16 in a float
+        {"15.99999989", {0x07, 0xFF, 0xFF, 0xFF}}, // 16 - 2^-23 = 15.99999988079...
         {"-16.00000000", {0xF8, 0x00, 0x00, 0x00}},
         {"-16.00000000", {0x08, 0x00, 0x00, 0x00}}, // bit 27 is the sign
         {"0.00000000", {0xF0, 0x00, 0x00, 0x00}},   // top nibble ignored
         {"-0.00000012", {0x0F, 0xFF, 0xFF, 0xFF}},
-        {"0.09999990", {0x00, 0x0C, 0xCC, 0xCC}},
-        {"-0.09999990", {0xFF, 0xF3, 0x33, 0x34}},
+        {"0.09999991", {0x00, 0x0C, 0xCC, 0xCC}}, // 0.0999999046...
+        {"-0.09999991", {0xFF, 0xF3, 0x33, 0x34}},
         {"0.00000012", {0x00, 0x00, 0x00, 0x01}},
         {"1.00000000", {0x00, 0x80, 0x00, 0x00}},
         {"-1.00000000", {0xFF, 0x80, 0x00, 0x00}},
@@ -110,17 +112,17 @@ TEST(Fixed523ToText, IgnoresTheTopNibbleAndShowsSinglePrecision) {
         EXPECT_EQ(Fixed523ToText(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
 }
 
-TEST(Fixed2523ToText, IgnoresTheTopTwoBytesAndShowsSinglePrecision) {
+TEST(Fixed2523ToText, IgnoresTheTopTwoBytesAndShowsTheWordExactly) {
     const TextTo8 cases[] = {
         {"1.00000000", {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00}},
         {"1.00000000", {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00}},
         {"-1.00000000", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00}},
         {"-1.00000000", {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00}},
-        {"16777216.00000000", {0x00, 0x00, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"16777215.99999989", {0x00, 0x00, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"-16777216.00000000", {0x12, 0x34, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00}},
-        {"0.09999990", {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0xCC, 0xCC}},
+        {"0.09999991", {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0xCC, 0xCC}},
         {"0.00000012", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}},
-        {"582.54223633", {0x00, 0x00, 0x00, 0x01, 0x23, 0x45, 0x67, 0x89}}, // exact: 582.54223645
+        {"582.54222215", {0x00, 0x00, 0x00, 0x01, 0x23, 0x45, 0x67, 0x89}}, // 582.542222142...
     };
     for (const TextTo8& c : cases)
         EXPECT_EQ(Fixed2523ToText(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
@@ -133,24 +135,29 @@ TEST(FixedText, RoundTripsThroughTheTexts) {
         const char* shown2523;
     };
     const Case cases[] = {
-        {"0.1", "0.09999990", "0.09999990"},        {"-0.1", "-0.09999990", "-0.09999990"},
+        {"0.1", "0.09999991", "0.09999991"},        {"-0.1", "-0.09999991", "-0.09999991"},
         {"0.5", "0.50000000", "0.50000000"},        {"-16", "-16.00000000", "-16.00000000"},
-        {"3.14159265", "3.14159250", "3.14159250"}, {"1e9", "16.00000000", "16777216.00000000"},
+        {"3.14159265", "3.14159263", "3.14159263"}, {"1e9", "15.99999989", "16777215.99999989"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Fixed523ToText(TextToFixed523(c.text)), c.shown523) << c.text;
-        EXPECT_EQ(Fixed2523ToText(TextToFixed2523(c.text)), c.shown2523) << c.text;
+        const Fixed523 word4 = TextToFixed523(c.text);
+        const Fixed2523 word8 = TextToFixed2523(c.text);
+        EXPECT_EQ(Fixed523ToText(word4), c.shown523) << c.text;
+        EXPECT_EQ(Fixed2523ToText(word8), c.shown2523) << c.text;
+        // What is shown, entered again, is the same word.
+        EXPECT_EQ(TextToFixed523(Fixed523ToText(word4)), word4) << c.text;
+        EXPECT_EQ(TextToFixed2523(Fixed2523ToText(word8)), word8) << c.text;
     }
 }
 
-TEST(Fixed523ToDb, DecibelsOfTheShownValueWithTheSentinelForZero) {
+TEST(Fixed523ToDb, DecibelsOfTheWordWithTheSentinelForZero) {
     const std::pair<Fixed523, double> cases[] = {
         {{0x00, 0x80, 0x00, 0x00}, 0.0},
         {{0x00, 0x40, 0x00, 0x00}, -6.0206},
         {{0xFF, 0xC0, 0x00, 0x00}, -6.0206}, // -0.5: the sign does not count
-        {{0x07, 0xFF, 0xFF, 0xFF}, 24.0824}, // shown as 16.00000000
+        {{0x07, 0xFF, 0xFF, 0xFF}, 24.0824},
         {{0x08, 0x00, 0x00, 0x00}, 24.0824},
-        {{0x00, 0x00, 0x00, 0x01}, -138.4164}, // of 0.00000012, not of 2^-23 (-138.4738)
+        {{0x00, 0x00, 0x00, 0x01}, -138.4738}, // of 2^-23 itself
         {{0x00, 0x00, 0x00, 0x00}, 67108864.0},
         {{0xF0, 0x00, 0x00, 0x00}, 67108864.0}, // top nibble ignored: a zero gain
     };
@@ -205,8 +212,8 @@ TEST(ByteEdits, FieldsGiveTheTextAndTheBytesWithTheTopNibbleCleared) {
         {{"00", "8", "", ""}, {0x00, 0x80, 0x00, 0x00}, "1.00000000"}, // "8" is 0x80
         {{"f0", "00", "00", "00"}, {0x00, 0x00, 0x00, 0x00}, "0.00000000"},
         {{"ff", "80", "00", "00"}, {0x0F, 0x80, 0x00, 0x00}, "-1.00000000"},
-        {{"07", "ff", "ff", "ff"}, {0x07, 0xFF, 0xFF, 0xFF}, "16.00000000"},
-        {{"zz", "0C", "cC", "Cc"}, {0x00, 0x0C, 0xCC, 0xCC}, "0.09999990"},
+        {{"07", "ff", "ff", "ff"}, {0x07, 0xFF, 0xFF, 0xFF}, "15.99999989"},
+        {{"zz", "0C", "cC", "Cc"}, {0x00, 0x0C, 0xCC, 0xCC}, "0.09999991"},
     };
     for (const Case& c : cases) {
         std::string result = "unchanged";

@@ -166,14 +166,18 @@ TEST_F(GainFormTest, EntriesFillEveryViewOfTheRow) {
         {"-1 from DAP Ch1", 0, "FloatEdit1", "-1", nullptr, "-1", "0f 80 00 00", "0.00000000"},
         {"0.5 with mode 0x70", 3, "FloatEdit1", "0.5", "FloatEnterBitBtn1", "0.5", "70 40 00 00",
          "-6.02059991"},
-        {"-6 dB", -1, "dBEdit1", "-6", "DBEnterBitBtn1", "0.501187233627272", "00 40 26 e7", "-6.00000041"},
+        {"-6 dB", -1, "dBEdit1", "-6", "DBEnterBitBtn1", "0.501187233627272", "00 40 26 e7", "-6.00000049"},
         {"not a number in dB", -1, "dBEdit1", "loud", "DBEnterBitBtn1", "1", "00 80 00 00", "0.00000000"},
         {"zero", -1, "FloatEdit1", "0", nullptr, "0", "00 00 00 00", "Negative Infinity"},
         {"hex with upper case", -1, "Byte2Edit1", "E0", "HexEnterBitBtn1", "-0.25000000", "ff e0 00 00",
          "-12.04119983"},
         {"hex with mode 0x60", 2, "Byte1Edit1", "0F", "HexEnterBitBtn1", "-0.50000000", "6f c0 00 00",
          "-6.02059991"},
-        {"beyond the range", -1, "FloatEdit1", "40", nullptr, "40", "07 ff ff ff", "24.08239965"},
+        {"beyond the range", -1, "FloatEdit1", "40", nullptr, "40", "07 ff ff ff", "24.08239959"},
+        // Saturates as 400 dB does, never an infinity that reads as 0.
+        {"far beyond in dB", -1, "dBEdit1", "10000", "DBEnterBitBtn1", "1e+50", "07 ff ff ff", "24.08239959"},
+        {"far below in dB", -1, "dBEdit1", "-1e999", "DBEnterBitBtn1", "1e-50", "00 00 00 00",
+         "Negative Infinity"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,24 +265,71 @@ TEST_F(GainFormTest, OneRowAfterEightWritesOnlyItsSize) {
     EXPECT_FALSE(form.isVisible()) << "OK hides the window";
 }
 
-TEST_F(GainFormTest, TypedAddressIsWrittenAndUnknownOneSendsNothing) {
+TEST_F(GainFormTest, AnotherAddressIsWrittenOnlyWhenTheUserSaysYes) {
     Open(0x49, 1, {"r_ipmix_1_to_Ch8"});
     Edit("FloatEdit1")->setText("0.5");
     Edit("Address")->setText("4A");
     hooks.Take();
+    hooks.yesNoAnswer = false;
     Press("ApplyBitBtn");
-    EXPECT_EQ(hooks.Take(), (std::vector<std::string>{WriteText(0x4A, {0x00, 0x40, 0x00, 0x00}), "RefreshAll",
-                                                      "UpdateGainIndicators"}));
-    EXPECT_EQ(rig.table.GetData(0x4A), (std::vector<uint8_t>{0x00, 0x40, 0x00, 0x00}));
+    const std::vector<std::string> asked = hooks.Take();
+    ASSERT_EQ(asked.size(), 1u) << "only the question, nothing written";
+    EXPECT_NE(asked[0].find("question: Write these words to register 0x4a"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("instead of 0x49"), std::string::npos) << asked[0];
 
-    // A register of no bytes (as one the map does not know): a zero-byte
-    // write, the table left as it was.
-    rig.table.SetSize(0xFF, 0);
-    Edit("Address")->setText("ff");
-    bus.counts.clear();
+    hooks.yesNoAnswer = true;
     Press("ApplyBitBtn");
-    EXPECT_EQ(bus.counts, std::vector<int>{0});
-    EXPECT_TRUE(rig.table.GetData(0xFF).empty());
+    const std::vector<std::string> written = hooks.Take();
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[1], WriteText(0x4A, {0x00, 0x40, 0x00, 0x00}));
+    EXPECT_EQ(rig.table.GetData(0x4A), (std::vector<uint8_t>{0x00, 0x40, 0x00, 0x00}));
+    // The window now belongs to the register it wrote: no question again.
+    Press("ApplyBitBtn");
+    EXPECT_EQ(hooks.Take().front(), WriteText(0x4A, {0x00, 0x40, 0x00, 0x00}));
+}
+
+TEST_F(GainFormTest, AnAddressThatIsNoRegisterIsRefusedAndWritesNothing) {
+    rig.table.SetSize(0xFF, 0);
+    const std::vector<uint8_t> clock = rig.table.GetData(0x00);
+    for (const char* typed : {"zz", "", "123", "4g", "ff", " 0x"}) {
+        SCOPED_TRACE(typed);
+        Open(0x49, 1, {"r_ipmix_1_to_Ch8"});
+        Edit("FloatEdit1")->setText("0.5");
+        Edit("Address")->setText(typed);
+        hooks.Take();
+        bus.counts.clear();
+        Press("AOKBitBtn");
+        const std::vector<std::string> shown = hooks.Take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("message: \"" + std::string(typed) + "\" is not a register", 0), 0u) << shown[0];
+        EXPECT_TRUE(bus.counts.empty()) << "nothing reaches the bus";
+        EXPECT_TRUE(form.isVisible()) << "the window stays for a correction";
+    }
+    EXPECT_EQ(rig.table.GetData(0x00), clock) << "the clock register untouched";
+}
+
+// Left open, the window follows the table for every row the user has not
+// changed, and keeps (and marks) the one they have.
+TEST_F(GainFormTest, RefreshReloadsUntouchedRowsAndKeepsChangedOnes) {
+    Open(0x41, 8, {"a", "b", "c", "d", "e", "f", "g", "h"});
+    Edit("FloatEdit2")->setText("0.25");
+    std::vector<uint8_t> stored(32, 0);
+    stored[0] = 0x00, stored[1] = 0x40; // row 1: 0.5
+    stored[5] = 0x80;                   // row 2: 1.0
+    rig.table.SetData(0x41, stored);
+    form.RefreshFromTable();
+    EXPECT_EQ(RowBytes(1), "00 40 00 00");
+    EXPECT_EQ(Text("FloatEdit1"), "0.50000000");
+    EXPECT_EQ(RowBytes(2), "00 20 00 00") << "the user's row is kept";
+    EXPECT_TRUE(Get<QLineEdit>("FloatEdit2")->property("unsent").toBool());
+    EXPECT_FALSE(Get<QLineEdit>("FloatEdit1")->property("unsent").toBool());
+
+    hooks.Take();
+    Press("ApplyBitBtn");
+    std::vector<uint8_t> expected = stored;
+    expected[5] = 0x20;
+    EXPECT_EQ(hooks.Take().front(), WriteText(0x41, expected)) << "the table's rows and the user's row";
+    EXPECT_FALSE(form.RowEdited(2));
 }
 
 TEST_F(GainFormTest, CancelAndEscapeHideWithoutWriting) {
