@@ -499,8 +499,9 @@ TEST_F(EqPanelTest, GraphAndVerdictComeFromTheExactWords) {
     Button("EQBQGraphsuiButton")->click();
     EXPECT_EQ(comment.text(), "Warning: Unstable BQ Filter");
 
-    // The subsonic high-pass of the delivered heavy-rock curve: at 3 Hz the
-    // device has -32.47 dB, computed here from the counts on their own.
+    // The subsonic high-pass of the delivered heavy-rock curve, whose double
+    // zero at DC a rounded decimal splits: the chart is the response of the
+    // counts themselves, computed here on their own.
     const auto& curves = DeliveredCurves();
     const auto rock = std::find_if(curves.begin(), curves.end(),
                                    [](const DeliveredCurve& c) { return std::string(c.filePrefix) == "HEAVYROCK"; });
@@ -517,11 +518,15 @@ TEST_F(EqPanelTest, GraphAndVerdictComeFromTheExactWords) {
             count -= 0x10000000;
         c[i] = count / 8388608.0;
     }
-    const double w = 2 * std::acos(-1.0) * 3 / 192000;
-    const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
-    const double db = 20 * std::log10(std::abs((c[0] + c[1] * z1 + c[2] * z2) / (1.0 - c[3] * z1 - c[4] * z2)));
-    EXPECT_NEAR(db, -32.47, 0.01) << "the reference itself";
-    EXPECT_NEAR(CurveValues()[2], db, 1e-6) << "3 Hz on the chart";
+    EXPECT_EQ(c[0] + c[1] + c[2], 0.0) << "the stored words hold the zero at DC exactly";
+    const std::vector<double> values = CurveValues();
+    for (int hertz : {1, 3, 10, 30, 100}) {
+        const double w = 2 * std::acos(-1.0) * hertz / 192000;
+        const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
+        const double db =
+            20 * std::log10(std::abs((c[0] + c[1] * z1 + c[2] * z2) / (1.0 - c[3] * z1 - c[4] * z2)));
+        EXPECT_NEAR(values[static_cast<size_t>(hertz - 1)], db, 1e-6) << hertz << " Hz on the chart";
+    }
     EXPECT_EQ(comment.text(), "Initialized OK");
     EXPECT_TRUE(Writes().empty());
 }

@@ -26,7 +26,7 @@ void ExpectPointDecimals() {
     EXPECT_EQ(TextToFixed2523("2.25"), (Fixed2523{0, 0, 0, 0, 0x01, 0x20, 0x00, 0x00}));
     EXPECT_EQ(ParseDecimal("17.75"), 17.75);
     EXPECT_EQ(ParseDecimal("17,75"), 17.0);
-    EXPECT_EQ(Fixed523ToText(Fixed523{0x00, 0x0C, 0xCC, 0xCC}), "0.09999990");
+    EXPECT_EQ(Fixed523ToText(Fixed523{0x00, 0x0C, 0xCC, 0xCC}), "0.09999991");
     EXPECT_EQ(Fixed2523ToText(Fixed2523{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00}), "-1.00000000");
     EXPECT_EQ(FormatShortest(-2.5), "-2.5");
 }

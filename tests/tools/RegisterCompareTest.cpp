@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <string>
 #include <utility>
@@ -178,8 +180,14 @@ TEST_F(RegisterCompareTest, AFailingBusStopsTheReadBackAndSaysSo) {
     ASSERT_EQ(device.problems.size(), 1u);
     EXPECT_EQ(device.problems[0], "The device could not be read from register 0x10 on");
     EXPECT_EQ(device.registers.size(), 0x10u);
-    // What could not be read counts as differing from the table.
-    EXPECT_EQ(CompareImages(rig.table, TableImage(rig.table), device).differences, 256 - 0x10);
+    // What could not be read is not known to differ: it is marked unread.
+    const RegisterComparison comparison = CompareImages(rig.table, TableImage(rig.table), device);
+    EXPECT_EQ(comparison.differences, 0);
+    const auto unread = std::count_if(comparison.rows.begin(), comparison.rows.end(),
+                                      [](const RegisterRow& row) { return row.unread; });
+    EXPECT_EQ(unread, 256 - 0x10);
+    const std::string line = DifferenceLine(comparison.rows[0x10], "Table", "Device");
+    EXPECT_NE(line.find("Device: (not read)"), std::string::npos) << line;
 }
 
 } // namespace
