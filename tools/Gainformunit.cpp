@@ -258,7 +258,9 @@ void TGainForm::LoadGainRow(int row, const std::vector<uint8_t>& bytes) {
     for (int b = 0; b < 4; ++b) {
         const size_t at = static_cast<size_t>(4 * (row - 1) + b);
         uint8_t value = at < bytes.size() ? bytes[at] : 0;
-        if (b == 0)
+        // A row without a forced mode keeps its word as the table holds it,
+        // sign copies included.
+        if (b == 0 && r.forced)
             value = static_cast<uint8_t>((value & 0x0F) | r.mode);
         r.bytes[b]->setText(UpperHex(value));
     }

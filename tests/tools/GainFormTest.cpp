@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -330,6 +331,30 @@ TEST_F(GainFormTest, RefreshReloadsUntouchedRowsAndKeepsChangedOnes) {
     expected[5] = 0x20;
     EXPECT_EQ(hooks.Take().front(), WriteText(0x41, expected)) << "the table's rows and the user's row";
     EXPECT_FALSE(form.RowEdited(2));
+}
+
+// Random words left untouched go out as the table holds them, however many
+// refreshes come between.
+TEST_F(GainFormTest, RefreshAndApplyNeverChangeAWord) {
+    std::mt19937 random(4600);
+    Open(0x41, 8, {"a", "b", "c", "d", "e", "f", "g", "h"});
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> words;
+        for (int w = 0; w < 8; ++w) {
+            uint32_t value = random() & 0x0FFFFFFF;
+            if (value & 0x08000000)
+                value |= 0xF0000000;
+            for (int i = 3; i >= 0; --i)
+                words.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        }
+        rig.table.SetData(0x41, words);
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            form.RefreshFromTable();
+            hooks.Take();
+            Press("ApplyBitBtn");
+            ASSERT_EQ(hooks.Take().front(), WriteText(0x41, words)) << "round " << round << ", cycle " << cycle;
+        }
+    }
 }
 
 TEST_F(GainFormTest, CancelAndEscapeHideWithoutWriting) {
