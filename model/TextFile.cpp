@@ -210,24 +210,10 @@ void RemoveStaleScratchFiles(int folder, const std::vector<std::string>& stems) 
 // The results below are errno values, 0 for success.
 
 int WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n =
-            ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return textjournal::WriteAt(fd, text, 0);
 }
 
-int Sync(int fd) {
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
+using textjournal::Sync;
 
 // A folder that could only be opened as a path (no read permission) cannot
 // be synced, and some file systems cannot sync folders; neither fails a save.

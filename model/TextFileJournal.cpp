@@ -86,22 +86,6 @@ std::uint64_t TrailerPosition(std::uint64_t textEnd) {
     return textEnd % PageSize + TrailerSize > PageSize ? (textEnd / PageSize + 1) * PageSize : textEnd;
 }
 
-int WriteAt(int fd, std::string_view bytes, std::uint64_t at) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
-                                   static_cast<off_t>(at + written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 std::optional<std::string> ReadAt(int fd, std::uint64_t at, std::uint64_t length) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
     std::size_t got = 0;
@@ -114,10 +98,6 @@ std::optional<std::string> ReadAt(int fd, std::uint64_t at, std::uint64_t length
         got += static_cast<std::size_t>(n);
     }
     return bytes;
-}
-
-int Sync(int fd) {
-    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int Truncate(int fd, std::uint64_t length) {
@@ -196,6 +176,26 @@ Finish FinishLocked(int fd) {
 }
 
 } // namespace
+
+int WriteAt(int fd, std::string_view bytes, std::uint64_t at) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                                   static_cast<off_t>(at + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int Sync(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 
 Resolved Resolve(std::string_view raw) {
     if (raw.size() < TrailerSize)

@@ -16,10 +16,16 @@
 // binary, checksummed and must end the file exactly, so no text file is
 // taken for one.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace textjournal {
+
+// Writes all of `bytes` at offset `at`; 0 or the errno value.
+int WriteAt(int fd, std::string_view bytes, std::uint64_t at);
+// Makes what was written durable; 0 or the errno value.
+int Sync(int fd);
 
 // What a file's bytes stand for.
 struct Resolved {

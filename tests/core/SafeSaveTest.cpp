@@ -630,4 +630,47 @@ const InPlaceScene InPlaceScenes[] = {
 INSTANTIATE_TEST_SUITE_P(Scenes, KilledInPlaceSave, ::testing::ValuesIn(InPlaceScenes),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Loading a configuration file that a killed save left: the problems of the
+// load say what was put right, and the table gets the whole text's records.
+TEST(KilledInPlaceSaveThenLoad, TheLoadSaysWhatItPutRight) {
+    Scene scene;
+    scene.MakeFile("home/board.cfg", NewText);
+    scene.HardLink("home/other.cfg", "home/board.cfg");
+    const std::string path = scene.Path("home/board.cfg");
+    std::string longText = "!r_master_vol\nXd9 00 00 00 58 \n";
+    while (longText.size() < 20000)
+        longText += "!r_master_vol\nXd9 00 00 00 58 \n";
+    std::mt19937 random(4602);
+    std::string raw = NewText;
+    for (int kill = 0; kill < 500 && (raw == NewText || raw == longText); ++kill) {
+        AsSaver(
+            scene.Path("tmp"),
+            [&] {
+                for (int i = 1;; ++i) {
+                    SafeFileWriter writer(path);
+                    writer.Stream() << (i % 2 ? longText : std::string(NewText));
+                    writer.Commit();
+                }
+                return 0;
+            },
+            std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        raw = ReadWholeFile(path);
+    }
+    ASSERT_TRUE(raw != NewText && raw != longText) << "no kill landed in the middle of a save";
+
+    TConfigDataUnit table;
+    table.ReadMapText("#217 0xd9 4 !r_master_vol\n");
+    const FileReport report = table.LoadConfigFile(path);
+    ASSERT_TRUE(report.opened);
+    const std::string text = ReadWholeFile(path);
+    ASSERT_TRUE(text == NewText || text == longText) << "the file itself is put right";
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_EQ(report.problems.front(), text == longText
+                                           ? "finished a save that had been interrupted"
+                                           : "undid a save that had been interrupted: the text from before it is back");
+    const coretest::Bytes volume{0, 0, 0, static_cast<uint8_t>(text == longText ? 0x58 : 0x48)};
+    EXPECT_EQ(table.GetData(0xD9), volume);
+    EXPECT_EQ(ReadWholeFile(scene.Path("home/other.cfg")), text);
+}
+
 } // namespace
