@@ -8,6 +8,9 @@
 #include "I2cunit.h"
 #include "Look.h"
 
+#include "TextFile.h"
+
+#include <QFileInfo>
 #include <QLabel>
 
 void TMainForm::SetInitialDisplay() {
@@ -23,6 +26,7 @@ void TMainForm::SetInitialDisplay() {
 void TMainForm::ResyncFromDevice() {
     table_->ReadRegisters(0x00, 0xFF);
     ShowStatus("OK", Colours::Green);
+    deviceNotReadBack_ = !transport_.IsTransferOk();
     if (!transport_.IsTransferOk()) {
         // The bus refuses every write now, so the init file only fills the
         // table and the panels show defined values.
@@ -45,22 +49,48 @@ void TMainForm::RESETsuiButtonClick() {
     ShowBusStatus();
 }
 
+// REINIT sends the settings back from the temp file after the reset. The
+// temp file is the only copy of them once the device has been reset, so:
+// - without a complete temp file, the device is left alone;
+// - a table that was not read back from the device (the init file's values
+//   after a bus error) is not the user's: it never overwrites the temp file,
+//   which is sent as it is, holding the settings of the REINIT before;
+// - a REINIT that did not get every register to the device and back keeps a
+//   copy of the temp file that later REINITs do not overwrite, and says so.
 void TMainForm::REINITsuiButtonClick() {
     RestoreStartDirectory();
-    // The temp file is the only copy of the user's settings once the device
-    // has been reset: without a complete one, the device is left alone.
-    if (table_->SaveConfigFileNoPrompt(StartFileName(TempFileName)) != SaveOutcome::Saved) {
+    const std::string tempFile = StartFileName(TempFileName);
+    const bool restoring = deviceNotReadBack_ && QFileInfo(QString::fromStdString(tempFile)).isFile();
+    if (!restoring && table_->SaveConfigFileNoPrompt(tempFile) != SaveOutcome::Saved) {
         SetComment(QString("REINIT not done: cannot write %1 in %2").arg(TempFileName, startDirectory_));
         return;
     }
     transport_.Reconnect();
-    ShowProblems(QString(TempFileName) + ": ", table_->LoadConfigFile(StartFileName(TempFileName)).problems);
+    const FileReport loaded = table_->LoadConfigFile(tempFile);
+    const bool sent = loaded.opened && transport_.IsTransferOk();
+    ShowProblems(QString(TempFileName) + ": ", loaded.problems);
     UpdateGainIndicators();
     RefreshAll();
     ResyncFromDevice();
     RefreshAll();
     FillFileLists();
     ShowBusStatus();
+    if (!sent || deviceNotReadBack_)
+        KeepTempFile();
+    else if (restoring)
+        SetComment(QString("REINIT sent the settings saved in %1, not the %2 values shown after the bus error")
+                       .arg(TempFileName, InitFileName));
+}
+
+void TMainForm::KeepTempFile() {
+    const std::optional<std::string> text = ReadTextFile(StartFileName(TempFileName));
+    SafeFileWriter kept(StartFileName(KeptTempFileName));
+    if (text)
+        kept.Stream() << *text;
+    const QString where = text && kept.Commit() ? KeptTempFileName : TempFileName;
+    SetComment(QString("REINIT did not complete: the device may hold only part of your settings. They are in %1: "
+                       "press REINIT once the bus works, or load that file (File > Load)")
+                   .arg(where));
 }
 
 void TMainForm::ExitsuiButtonClick() {

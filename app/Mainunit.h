@@ -52,6 +52,8 @@ public:
     static constexpr const char* MapFileName = "QMX4600.addr";
     static constexpr const char* InitFileName = "QMX4600Init.cfg";
     static constexpr const char* TempFileName = "QMX4600TempFile.cfg";
+    // A copy of the temp file kept by a REINIT that did not complete.
+    static constexpr const char* KeptTempFileName = "QMX4600TempFileKept.cfg";
     static constexpr const char* UsersGuideName = "QMX4600GUI_OI.PDF";
 
     TMainForm(TI2CForm& transport, IFileDialogs& fileDialogs, IDocumentViewer& documents,
@@ -127,6 +129,9 @@ private:
     void BuildMenus();
     void HideBlockPanels();
     void SetComment(const QString& text);
+    // After a REINIT that did not complete: keeps a copy of the temp file and
+    // says where the settings are.
+    void KeepTempFile();
     // The first problem a reader found, and how many more, in the comment label.
     void ShowProblems(const QString& prefix, const std::vector<std::string>& problems);
     void ShowStatus(const QString& text, Rgb colour);
@@ -183,4 +188,7 @@ private:
     QWidget* compareWindow_ = nullptr;
     DisplayStrip strip_;
     bool firstRefresh_ = true;
+    // The last read-back of the device failed: the register table holds the
+    // init file's values, or what a failed load left, not the device's.
+    bool deviceNotReadBack_ = false;
 };

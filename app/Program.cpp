@@ -28,7 +28,8 @@ TProgram::TProgram(const ProgramServices& services) : transportUi_(services.mess
     main_ = std::make_unique<TMainForm>(*transport_, services.fileDialogs, services.documents,
                                         services.messageBoxes);
     errorDialog_ = std::make_unique<TACK_ErrorDialogForm>();
-    transportUi_.Attach(main_->Strip().LabelStatusUnits, errorDialog_.get());
+    transportUi_.Attach(main_->Strip().LabelStatusUnits, errorDialog_.get(),
+                        main_->Strip().HelpfulCommentsLabel);
     working_ = std::make_unique<TWorkingForm>();
     commandLine_ =
         std::make_unique<TCommandLineForm>(main_->Table(), *transport_, *main_, services.fileDialogs);
@@ -56,7 +57,7 @@ TProgram::~TProgram() {
     fileExists_.reset();
     commandLine_.reset();
     working_.reset();
-    transportUi_.Attach(nullptr, nullptr);
+    transportUi_.Attach(nullptr, nullptr, nullptr);
     errorDialog_.reset();
     main_.reset();
     transport_.reset();

@@ -29,3 +29,8 @@ HrCheckAnswer TransportWindows::AskHrCheck(const std::string& message) {
 void TransportWindows::ShowConnectionText(const std::string& text) {
     std::cerr << "USB Check: " << text << std::endl;
 }
+
+void TransportWindows::ShowDeviceFoundAgain() {
+    if (commentLabel_)
+        commentLabel_->setText(DeviceFoundAgainText);
+}

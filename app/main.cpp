@@ -14,6 +14,7 @@
 
 #include <QLabel>
 
+#include <csignal>
 #include <exception>
 
 namespace {
@@ -50,6 +51,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Writing past a file size limit fails the write (EFBIG) instead of
+    // ending the program, so the save reports it as every failed save.
+    std::signal(SIGXFSZ, SIG_IGN);
     QtMessageBoxes boxes;
     TApplication app(argc, argv, boxes);
     FixNumberFormatting();

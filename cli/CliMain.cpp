@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -21,6 +22,7 @@ void PrintJson(const QJsonObject& object) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGXFSZ, SIG_IGN); // a write past a file size limit fails as any failed save
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     bool json = false;
     try {

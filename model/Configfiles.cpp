@@ -40,25 +40,31 @@ ConfigRecordList TConfigDataUnit::ReadRecords(std::string_view text, std::option
 
 FileReport TConfigDataUnit::LoadConfigFile(const std::string& fileName) {
     FileReport report;
-    const std::optional<std::string> text = ReadTextFile(fileName);
+    std::string note;
+    const std::optional<std::string> text = ReadTextFile(fileName, &note);
     if (!text)
         return report;
     report.opened = true;
+    if (!note.empty())
+        report.problems.push_back(note);
     ConfigRecordList list = ReadRecords(*text, std::nullopt);
     for (const ConfigRecord& record : list.records) {
         SetData(record.subAddress, record.bytes);
         WriteRegister(record.subAddress);
     }
-    report.problems = std::move(list.problems);
+    report.problems.insert(report.problems.end(), list.problems.begin(), list.problems.end());
     return report;
 }
 
 FileReport TConfigDataUnit::LoadKeyedFile(const std::string& fileName, int base) {
     FileReport report;
-    const std::optional<std::string> text = ReadTextFile(fileName);
+    std::string note;
+    const std::optional<std::string> text = ReadTextFile(fileName, &note);
     if (!text)
         return report;
     report.opened = true;
+    if (!note.empty())
+        report.problems.push_back(note);
     ConfigRecordList list = ReadRecords(*text, base);
     // Everything is stored before anything is sent, so a register that the
     // file names twice goes out with its last value both times.
@@ -66,7 +72,7 @@ FileReport TConfigDataUnit::LoadKeyedFile(const std::string& fileName, int base)
         SetData(record.subAddress, record.bytes);
     for (const ConfigRecord& record : list.records)
         WriteRegister(record.subAddress);
-    report.problems = std::move(list.problems);
+    report.problems.insert(report.problems.end(), list.problems.begin(), list.problems.end());
     return report;
 }
 

@@ -1,5 +1,7 @@
 #include "DataFiles.h"
 
+#include "TextFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
@@ -109,8 +111,11 @@ std::vector<std::string> DataFileList(const std::string& folder, const std::stri
     ForEachEntry(folder, [&](const std::string& entry) {
         if (names.size() >= limit)
             return false;
-        if (MatchesWildcardNoCase(pattern, entry) && IsRegularFile(Join(folder, entry)))
+        if (MatchesWildcardNoCase(pattern, entry) && IsRegularFile(Join(folder, entry))) {
+            // A file a killed save left is put right before it is offered.
+            FinishInterruptedSave(Join(folder, entry));
             names.push_back(entry);
+        }
         return true;
     });
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -30,6 +30,7 @@ std::string DataFilePath(const std::string& folder, const std::string& name);
 // A file list as the panels show it: the names of the regular files in
 // `folder` that match `pattern`, at most `limit` of them in the order the
 // directory returns them, then sorted without regard to case and upper-cased.
+// A listed file that a killed save left is put right (FinishInterruptedSave).
 inline constexpr std::size_t MaxDataFileList = 200;
 std::vector<std::string> DataFileList(const std::string& folder, const std::string& pattern,
                                       std::size_t limit = MaxDataFileList);

@@ -1,5 +1,8 @@
 #include "TextFile.h"
 
+#include "TextFileJournal.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -7,7 +10,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,25 +17,89 @@
 #include <utility>
 #include <vector>
 
-std::optional<std::string> ReadTextFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+namespace {
+
+std::string FinishNote(textjournal::Finish finish) {
+    switch (finish) {
+    case textjournal::Finish::Completed:
+        return "finished a save that had been interrupted";
+    case textjournal::Finish::Undone:
+        return "undid a save that had been interrupted: the text from before it is back";
+    case textjournal::Finish::Failed:
+        return "holds a save that was interrupted; its whole text was read, but the file could not be put "
+               "right";
+    case textjournal::Finish::Nothing:
+    case textjournal::Finish::Busy:
+        break;
+    }
+    return {};
+}
+
+// Opens a file for reading without waiting: a FIFO, a device or a folder is
+// refused (EINVAL) rather than read, since it may never end or never answer.
+int OpenRegularFile(const std::string& fileName, int access) {
+    const int fd = ::open(fileName.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Puts right what an interrupted save left; Failed where this process may
+// not write the file.
+textjournal::Finish FinishAt(const std::string& fileName) {
+    const int fd = OpenRegularFile(fileName, O_RDWR);
+    if (fd < 0)
+        return textjournal::Finish::Failed;
+    const textjournal::Finish finish = textjournal::FinishInterruptedSave(fd);
+    ::close(fd);
+    return finish;
+}
+
+} // namespace
+
+std::optional<std::string> ReadTextFile(const std::string& fileName, std::string* note) {
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0)
         return std::nullopt;
+    // A file an interrupted save left carries its new text besides the old.
+    constexpr std::size_t MaxRawBytes = 3 * MaxTextFileBytes;
     std::string raw;
     char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        raw.append(chunk, static_cast<size_t>(in.gcount()));
-        if (raw.size() > MaxTextFileBytes)
-            return std::nullopt;
+    bool failed = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        failed = n < 0 || raw.size() > MaxRawBytes;
+        if (n <= 0 || failed)
+            break;
+        raw.append(chunk, static_cast<size_t>(n));
     }
-    if (in.bad())
+    ::close(fd);
+    if (failed)
         return std::nullopt;
+    const textjournal::Resolved found = textjournal::Resolve(raw);
+    if (found.text.size() > MaxTextFileBytes)
+        return std::nullopt;
+    if (found.interrupted) {
+        const std::string finished = FinishNote(FinishAt(fileName));
+        if (note)
+            *note = finished;
+    }
     std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i)
-        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
-            text.push_back(raw[i]);
+    text.reserve(found.text.size());
+    for (size_t i = 0; i < found.text.size(); ++i)
+        if (!(found.text[i] == '\r' && i + 1 < found.text.size() && found.text[i + 1] == '\n'))
+            text.push_back(found.text[i]);
     return text;
+}
+
+void FinishInterruptedSave(const std::string& fileName) {
+    FinishAt(fileName);
 }
 
 namespace {
@@ -114,10 +180,10 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// Removes the scratch files an earlier save of `name` left in the folder
-// when it was killed: those no live process holds locked (every save locks
-// its scratch file before it has a name and until it is gone).
-void RemoveStaleScratchFiles(int folder, const std::string& name) {
+// Removes the scratch files that killed saves left in the folder, named
+// with one of the `stems`: those no live process holds locked (every save
+// locks its scratch file before it has a name and until it is gone).
+void RemoveStaleScratchFiles(int folder, const std::vector<std::string>& stems) {
     const int listingFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
     if (listing == nullptr) {
@@ -125,10 +191,10 @@ void RemoveStaleScratchFiles(int folder, const std::string& name) {
             ::close(listingFd);
         return;
     }
-    const std::string stem = ScratchStem(name, true);
     std::vector<std::string> candidates;
     while (const dirent* entry = ::readdir(listing))
-        if (IsScratchName(entry->d_name, stem) || IsScratchName(entry->d_name, ScratchMark))
+        if (std::any_of(stems.begin(), stems.end(),
+                        [&](const std::string& stem) { return IsScratchName(entry->d_name, stem); }))
             candidates.emplace_back(entry->d_name);
     ::closedir(listing);
     for (const std::string& candidate : candidates) {
@@ -144,57 +210,15 @@ void RemoveStaleScratchFiles(int folder, const std::string& name) {
 // The results below are errno values, 0 for success.
 
 int WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n =
-            ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return textjournal::WriteAt(fd, text, 0);
 }
 
-int Sync(int fd) {
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
+using textjournal::Sync;
 
 // A folder that could only be opened as a path (no read permission) cannot
 // be synced, and some file systems cannot sync folders; neither fails a save.
 int SyncFolder(int folder) {
     return ::fsync(folder) == 0 || errno == EBADF || errno == EINVAL ? 0 : errno;
-}
-
-// Replaces a file's content where it is: truncate, write, sync.
-int Rewrite(int fd, const std::string& text) {
-    if (::ftruncate(fd, 0) != 0)
-        return errno;
-    const int error = WriteAll(fd, text);
-    return error != 0 ? error : Sync(fd);
-}
-
-std::optional<std::string> ReadWhole(int fd) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || static_cast<std::size_t>(status.st_size) > MaxTextFileBytes)
-        return std::nullopt;
-    std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    return text;
 }
 
 // Names an unnamed file in the folder; EEXIST when the name is taken.
@@ -218,33 +242,6 @@ bool GiveOwner(int fd, const struct stat& old) {
            ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-// A private copy of a file's old text in the temporary folder, kept while
-// the file is rewritten in place and removed afterwards unless kept.
-class OldTextCopy {
-public:
-    ~OldTextCopy() {
-        if (!path_.empty() && !keep_)
-            ::unlink(path_.c_str());
-    }
-    int Make(const std::string& name, const std::string& text) {
-        std::error_code ignored;
-        std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
-        std::string pattern =
-            ((folder.empty() ? "/tmp" : folder) / (ScratchStem(name, false) + "XXXXXX")).string();
-        const Descriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-        if (!fd.Valid())
-            return errno;
-        path_ = pattern;
-        const int error = WriteAll(fd.Get(), text);
-        return error != 0 ? error : Sync(fd.Get());
-    }
-    void Keep() { keep_ = true; }
-
-private:
-    std::string path_;
-    bool keep_ = false;
-};
-
 } // namespace
 
 // The file the new text is written to in the target's folder: unnamed while
@@ -254,13 +251,12 @@ class SafeFileWriter::ScratchFile {
 public:
     ScratchFile(int folder, const std::string& target) : folder_(folder), stem_(ScratchStem(target, true)) {}
     ~ScratchFile() {
-        if (!name_.empty() && !keep_)
+        if (!name_.empty())
             ::unlinkat(folder_, name_.c_str(), 0);
     }
     ScratchFile(const ScratchFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
-    void Keep() { keep_ = true; }
 
     int Create(mode_t mode) {
         if (unnamedScratch) {
@@ -335,7 +331,6 @@ private:
     std::string stem_;
     Descriptor fd_;
     std::string name_;
-    bool keep_ = false;
 };
 
 void SafeFileWriter::UseUnnamedScratchFiles(bool use) {
@@ -386,9 +381,17 @@ bool SafeFileWriter::Commit() {
     const std::string text = text_.str();
     if (!Finish(file_ < 0 ? CreateFile(text) : ReplaceFile(text)))
         return false;
-    // Only now: a copy kept by a save that failed half-way may be the one
-    // complete file there was.
-    RemoveStaleScratchFiles(folder_, name_);
+    // Only now: a scratch file a killed save left may be the one complete
+    // file there was.
+    RemoveStaleScratchFiles(folder_, {ScratchStem(name_, true), ScratchMark});
+    // Older versions kept the old text of a file rewritten in place in the
+    // temporary folder, where a crash left it for good.
+    std::error_code ignored;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ignored);
+    const Descriptor temporaryFolder(
+        ::open(temporary.empty() ? "/tmp" : temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (temporaryFolder.Valid())
+        RemoveStaleScratchFiles(temporaryFolder.Get(), {ScratchStem(name_, false)});
     return true;
 }
 
@@ -415,43 +418,21 @@ int SafeFileWriter::ReplaceFile(const std::string& text) {
     // Private until it has the old file's owner and permissions.
     int error = scratch.Create(0600);
     if (error == EACCES || error == EPERM || error == EROFS)
-        return RewriteInPlace(text, nullptr); // the folder may not be written
+        return RewriteInPlace(text); // the folder may not be written
     if (error == 0)
         error = WriteAll(scratch.Fd(), text);
     if (error != 0)
         return error;
     if (old.st_nlink > 1 || !GiveOwner(scratch.Fd(), old))
-        return RewriteInPlace(text, &scratch);
+        return RewriteInPlace(text);
     if (::fchmod(scratch.Fd(), old.st_mode & 07777) != 0)
         return errno;
     error = Sync(scratch.Fd());
     return error != 0 ? error : scratch.Replace(name_, false);
 }
 
-// Writes the text into the target itself while a complete copy exists: the
-// new text beside it when a scratch file could be made there, else the old
-// text in the temporary folder.
-int SafeFileWriter::RewriteInPlace(const std::string& text, ScratchFile* besideCopy) {
-    const std::optional<std::string> oldText = readable_ ? ReadWhole(file_) : std::nullopt;
-    OldTextCopy oldCopy;
-    int error = 0;
-    if (besideCopy != nullptr) {
-        error = Sync(besideCopy->Fd());
-        if (error == 0)
-            error = besideCopy->Name();
-        if (error == 0)
-            error = SyncFolder(folder_);
-    } else {
-        error = !oldText ? (readable_ ? EFBIG : EACCES) : oldCopy.Make(name_, *oldText);
-    }
-    if (error != 0)
-        return error; // no copy, so the file is not touched
-    error = Rewrite(file_, text);
-    if (error != 0 && !(oldText && Rewrite(file_, *oldText) == 0)) {
-        // neither the new nor the old text is whole in the file: keep the copy
-        oldCopy.Keep();
-        if (besideCopy != nullptr)
-            besideCopy->Keep();
-    }
-    return error;
+// Writes the text into the target itself, the new text kept whole in the
+// file's own blocks until it is in place (see TextFileJournal.h).
+int SafeFileWriter::RewriteInPlace(const std::string& text) {
+    return textjournal::WriteInPlace(file_, text, readable_);
 }

@@ -10,8 +10,18 @@
 inline constexpr std::size_t MaxTextFileBytes = 16u << 20;
 
 // The whole file as text with Windows line ends turned into line feeds, or
-// nothing when it cannot be opened or is larger than MaxTextFileBytes.
-std::optional<std::string> ReadTextFile(const std::string& fileName);
+// nothing when it cannot be opened, is not a regular file (a FIFO, a device:
+// refused without waiting for it) or is larger than MaxTextFileBytes.
+// A file that a save killed half-way left is read as the text that is whole
+// in it and put right (see SafeFileWriter); `note`, when given, then says
+// what was done ("finished a save that had been interrupted", ...), and is
+// left empty otherwise.
+std::optional<std::string> ReadTextFile(const std::string& fileName, std::string* note = nullptr);
+
+// Puts right a file that a save killed half-way left, as ReadTextFile does,
+// where this process may write it; anything else is left alone. File lists
+// call it for each file they show.
+void FinishInterruptedSave(const std::string& fileName);
 
 // Writes a file so that nobody sees it half-written, a crash leaves no litter
 // and the file the user already has is respected:
@@ -32,18 +42,20 @@ std::optional<std::string> ReadTextFile(const std::string& fileName);
 //   scratch file before it is named, and each successful save removes the
 //   scratch files of its file that no live process holds locked (and the
 //   ".qmxsave-XXXXXX" files older versions left).
-// - A file with other hard links, or whose owner and group a new file could
-//   not be given (a user saving another user's group-writable file), is
-//   rewritten in place, so its links, owner and group stay: the complete new
-//   text is first written to a scratch file beside it and named, then the
-//   file is truncated, written and synced, and only then the copy removed.
-// - A writable file in a folder this process may not write is rewritten in
-//   place too, with a complete copy of the old text kept meanwhile in a
-//   private file "<file name>.qmxsave-XXXXXX" in $TMPDIR (or /tmp). Without
-//   such a copy (the old text unreadable, no temporary folder) it is not
+// - A file with other hard links, a file whose owner and group a new file
+//   could not be given (a user saving another user's group-writable file),
+//   and a writable file in a folder this process may not write are
+//   rewritten in place, so their links, owner and group stay. The new text
+//   is first written whole into the file's own blocks past its end, with a
+//   trailer saying where both texts are; only then is it written over the
+//   start and the file cut to it (TextFileJournal.h). A save killed on the
+//   way leaves a file that ReadTextFile reads as its whole text, and that the
+//   next load, save or listing puts right. No copy is made anywhere else.
+// - When an in-place write fails the old text is put back; the save fails.
+//   A file size limit or a full disk stops it before the old text is
 //   touched.
-// - When an in-place write fails the old text is written back; if that fails
-//   too the complete copy is kept where it was made. The save fails either way.
+// - A successful save also removes the old-text copies "<file
+//   name>.qmxsave-XXXXXX" that older versions kept in $TMPDIR (or /tmp).
 // Without Commit the target is left untouched.
 class SafeFileWriter {
 public:
@@ -70,7 +82,7 @@ private:
     bool Finish(int error);
     int CreateFile(const std::string& text);
     int ReplaceFile(const std::string& text);
-    int RewriteInPlace(const std::string& text, ScratchFile* besideCopy);
+    int RewriteInPlace(const std::string& text);
 
     std::string name_; // the target's name inside its folder
     int folder_ = -1;

@@ -75,7 +75,7 @@ int ClaimSocket(const std::string& path, struct stat& claimed) {
     const bool bound =
         listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::umask(mask);
-    if (!bound || ::listen(listener, 16) < 0 || ::lstat(path.c_str(), &claimed) < 0) {
+    if (!bound || ::listen(listener, SOMAXCONN) < 0 || ::lstat(path.c_str(), &claimed) < 0) {
         std::fprintf(stderr, "qmx4600-sim: cannot serve %s: %s\n", path.c_str(), std::strerror(errno));
         if (listener >= 0)
             ::close(listener);
@@ -225,7 +225,9 @@ int SimulatorServer::Run(const std::string& socketPath) {
                 ++client;
             }
         }
-        if (waits[1].revents & POLLIN) {
+        // Every connection waiting is taken in one round, so a burst of
+        // clients is not refused while the listener's queue is full.
+        for (bool more = (waits[1].revents & POLLIN) != 0; more;) {
             const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (descriptor >= 0) {
                 clients.push_back({descriptor, {}, {}});
@@ -235,6 +237,9 @@ int SimulatorServer::Run(const std::string& socketPath) {
                     std::fprintf(stderr, "qmx4600-sim: cannot take a new client: %s\n", std::strerror(errno));
                 toldOutOfDescriptors = true;
                 acceptAgainAt = std::chrono::steady_clock::now() + AcceptPause;
+                more = false;
+            } else {
+                more = errno == EINTR || errno == ECONNABORTED;
             }
         }
     }

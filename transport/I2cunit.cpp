@@ -156,8 +156,10 @@ void TI2CForm::OnDeviceChange() {
         UsbConnected = true;
         TransferOk = true;
         SetConnectionText("Connected to USB");
-        if (ui_)
+        if (ui_) {
             ui_->SetBusStatus("OK", Colours::Green);
+            ui_->ShowDeviceFoundAgain();
+        }
     } else if (status == AdapterStatus::NoAdapter) {
         UsbConnected = false;
         TransferOk = false;

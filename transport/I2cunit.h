@@ -43,7 +43,10 @@ public:
     void Reconnect();
     void SetDataLog(TDataLog* log) { dataLog_ = log; }
 
-    // Run when the system reports that USB devices came or went.
+    // Run when the system reports that USB devices came or went: asks the
+    // adapter again whether it is connected, without a reset pulse and
+    // without a transfer. When it is, the bus is usable again and the UI is
+    // told that the device may no longer hold what the tool shows.
     void OnDeviceChange();
 
     // The last connection result ("Connected to USB", ...), kept for the

@@ -29,4 +29,8 @@ public:
     // The result of the last connection attempt ("Connected to USB", ...),
     // for the adapter's own status line; shown nowhere by default.
     virtual void ShowConnectionText(const std::string&) {}
+    // The device-change query found the adapter ready over a connection made
+    // anew: the device behind it may have been restarted, reset or replaced
+    // meanwhile, and nothing has been read from it or sent to it since.
+    virtual void ShowDeviceFoundAgain() {}
 };

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -237,6 +238,46 @@ TEST_F(SimulatorProgramTest, ServesSeveralClientsAtOnce) {
     EXPECT_EQ(reply, "STATUS 0 00 00 00 50");
 }
 
+// A burst of clients while the simulator cannot take them (stopped for a
+// moment): every connection waits in the listener's queue, none is refused,
+// and each is served once the simulator runs again.
+TEST_F(SimulatorProgramTest, BurstOfClientsIsQueuedAndServed) {
+    StartSimulator();
+    const sockaddr_un address = TestSocketAddress(socketPath);
+    simulator.Signal(SIGSTOP);
+    std::vector<int> clients;
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            clients.push_back(fd);
+        } else {
+            ++refused;
+            ::close(fd);
+        }
+    }
+    simulator.Signal(SIGCONT);
+    EXPECT_EQ(refused, 0);
+    const std::string request = "READ 1b d9 4\n";
+    for (const int fd : clients)
+        EXPECT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    int answered = 0;
+    for (const int fd : clients) {
+        std::string reply;
+        pollfd wait{fd, POLLIN, 0};
+        while (reply.find('\n') == std::string::npos && ::poll(&wait, 1, 5000) == 1) {
+            char chunk[64];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            reply.append(chunk, static_cast<size_t>(n));
+        }
+        answered += reply == "STATUS 0 00 00 00 48\n";
+        ::close(fd);
+    }
+    EXPECT_EQ(answered, static_cast<int>(clients.size()));
+}
+
 TEST_F(SimulatorProgramTest, PrintsEachTransferItReceives) {
     StartSimulator({});
     Ask("WRITE 1b d9 4 00 00 00 50");
@@ -365,8 +406,10 @@ public:
     void SetBusStatus(const std::string& text, Rgb colour) override { statuses.push_back({text, colour}); }
     void ShowCommunicationError() override { ++dialogs; }
     HrCheckAnswer AskHrCheck(const std::string&) override { return HrCheckAnswer::No; }
+    void ShowDeviceFoundAgain() override { ++foundAgain; }
     std::vector<std::pair<std::string, Rgb>> statuses;
     int dialogs = 0;
+    int foundAgain = 0;
 };
 
 // The tool's start-up through the real transport: reset, then every register
@@ -410,11 +453,13 @@ TEST_F(SimulatorProgramTest, TransportStartsUpLosesAndFindsTheSimulator) {
 
     transport.OnDeviceChange();
     EXPECT_FALSE(transport.IsUsbConnected()) << "no simulator: the query finds no adapter";
+    EXPECT_EQ(ui.foundAgain, 0);
 
     StartSimulator();
     transport.OnDeviceChange();
     EXPECT_TRUE(transport.IsUsbConnected());
     EXPECT_TRUE(transport.IsTransferOk());
+    EXPECT_EQ(ui.foundAgain, 1) << "the restarted device may differ from what the tool shows";
     EXPECT_EQ(ui.statuses.back().first, "OK");
     EXPECT_EQ(ui.statuses.back().second, Colours::Green);
     transport.I2CRead(0x36, 0x00, 1, &byte);

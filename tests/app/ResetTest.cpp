@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QLabel>
 
+#include <functional>
+
 using Kind = SimulatedQmx4600::CallKind;
 
 namespace {
@@ -112,4 +114,95 @@ TEST_F(ResetTest, ReinitDoesNotResetTheDeviceWhenTheSettingsCannotBeSaved) {
     EXPECT_EQ(SavedRegisters(*sim_), before);
     EXPECT_TRUE(Text("HelpfulCommentsLabel").startsWith("REINIT not done: cannot write QMX4600TempFile.cfg"))
         << Text("HelpfulCommentsLabel").toStdString();
+}
+
+// A REINIT that a bus fault stops half-way leaves the table filled from the
+// init file, as every failed read-back does. Those values are not the
+// user's: the next REINIT, on a healthy bus, sends the temp file as it is
+// instead of saving them over it, and the device, the table and the temp
+// file end with the user's settings. A copy of the temp file is kept and
+// the comment label says where the settings are.
+struct ReinitFault {
+    const char* name;
+    std::function<void(SimulatedQmx4600&)> inject;
+};
+
+void PrintTo(const ReinitFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class ReinitAfterFault : public ResetTest, public ::testing::WithParamInterface<ReinitFault> {
+protected:
+    QByteArray StartFileText(const char* name) {
+        QFile file(StartFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(ReinitAfterFault, NeverOverwritesTheUsersSettingsWithTheInitFile) {
+    Start();
+    ChangeSettings();
+    Click("VolumesuiButton");
+    Find<TrackBar>("MasterVTrackBar")->SetPosition(88);
+    const auto users = SavedRegisters(*sim_);
+    ASSERT_EQ(HexBytes(users.at(0xD9)), "00 00 00 58");
+
+    GetParam().inject(*sim_);
+    Click("REINITsuiButton");
+    EXPECT_EQ(Text("LabelStatusUnits"), "I2C Error");
+    EXPECT_NE(SavedRegisters(*sim_), users) << "the fault stopped the REINIT half-way";
+    EXPECT_EQ(Find<TrackBar>("MasterVTrackBar")->Position(), 72) << "the table holds the init file now";
+    EXPECT_EQ(Text("HelpfulCommentsLabel"),
+              "REINIT did not complete: the device may hold only part of your settings. They are in "
+              "QMX4600TempFileKept.cfg: press REINIT once the bus works, or load that file (File > Load)");
+    EXPECT_TRUE(StartFileText("QMX4600TempFileKept.cfg").contains("\nXd9 00 00 00 58 \n"));
+    const QByteArray tempFile = StartFileText("QMX4600TempFile.cfg");
+    ASSERT_TRUE(tempFile.contains("\nXd9 00 00 00 58 \n"));
+
+    sim_->ClearNacks();
+    Click("REINITsuiButton");
+    EXPECT_EQ(Text("LabelStatusUnits"), "OK");
+    EXPECT_EQ(SavedRegisters(*sim_), users) << "the device holds the user's settings again";
+    EXPECT_EQ(StartFileText("QMX4600TempFile.cfg"), tempFile) << "the temp file was not overwritten";
+    EXPECT_EQ(Find<TrackBar>("MasterVTrackBar")->Position(), 88);
+    EXPECT_EQ(HexBytes(Main().Table().GetData(0xD9)), "00 00 00 58");
+    EXPECT_EQ(Text("HelpfulCommentsLabel"), "REINIT sent the settings saved in QMX4600TempFile.cfg, not the "
+                                            "QMX4600Init.cfg values shown after the bus error");
+
+    // From here on the table is the device's again: REINIT saves it as usual.
+    Click("REINITsuiButton");
+    EXPECT_EQ(SavedRegisters(*sim_), users);
+    EXPECT_EQ(StartFileText("QMX4600TempFile.cfg"), tempFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReinitAfterFault,
+    ::testing::Values(ReinitFault{"RefusedRegister", [](SimulatedQmx4600& sim) { sim.NackSubAddress(0x41); }},
+                      // 30 registers sent, then no answer at all.
+                      ReinitFault{"AdapterFreezes", [](SimulatedQmx4600& sim) { sim.NackAfterTransfers(30); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// RESET after a failed REINIT reads the device's power-on contents, and the
+// REINIT after it saves them over the temp file, as the user asked for; the
+// settings the failed REINIT did not get to the device are still in the
+// copy it kept.
+TEST_F(ResetTest, CopyKeptByAFailedReinitOutlivesLaterReinits) {
+    Start();
+    ChangeSettings();
+    sim_->NackSubAddress(0x41);
+    Click("REINITsuiButton");
+    const QString kept = StartFile("QMX4600TempFileKept.cfg");
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    const QByteArray settings = keptFile.readAll();
+    keptFile.close();
+    ASSERT_TRUE(settings.contains("\nXd9 00 00 00 50 \n"));
+
+    sim_->ClearNacks();
+    Click("RESETsuiButton");
+    Click("REINITsuiButton");
+    EXPECT_EQ(Text("LabelStatusUnits"), "OK");
+    EXPECT_EQ(HexBytes(sim_->Register(0xD9)), "00 00 00 48");
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), settings);
 }

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "Ackerrordialog.h"
+#include "I2cunit.h"
 #include "Look.h"
 #include "Mainunit.h"
 #include "TrackBar.h"
@@ -151,4 +152,35 @@ TEST_F(ProgramTest, ErrorDialogIsShownOnceUntilReconnect) {
 
     Click("RESETsuiButton");
     EXPECT_TRUE(program_->ErrorDialog().isVisible()) << "RESET reconnects and the next failure reports again";
+}
+
+// The device restarts behind the tool's back (the simulator restarted, a
+// bridge re-plugged): it holds its power-on contents again. When the
+// device-change query finds the adapter again nothing is read or sent by
+// itself, the panels keep what they showed, and the comment label says that
+// the device may differ and what brings the two in line.
+TEST_F(ProgramTest, DeviceFoundAgainSaysItMayDifferAndLeavesItAlone) {
+    Start();
+    Click("VolumesuiButton");
+    Find<TrackBar>("MasterVTrackBar")->SetPosition(88);
+    ASSERT_EQ(HexBytes(sim_->Register(0xD9)), "00 00 00 58");
+
+    sim_->SetPluggedIn(false);
+    program_->Transport().OnDeviceChange();
+    sim_->SetPluggedIn(true);
+    std::string text;
+    sim_->ResetPulse(text); // the device starts afresh
+    TakeCalls();
+    program_->Transport().OnDeviceChange();
+
+    for (const auto& call : TakeCalls())
+        EXPECT_EQ(call.kind, Kind::Connect) << "register " << int(call.subAddress) << " was touched";
+    EXPECT_EQ(Text("LabelStatusUnits"), "OK");
+    EXPECT_EQ(Text("HelpfulCommentsLabel"), "Device reconnected: it may not hold what the panels show. RESET "
+                                            "reads it back, REINIT sends your settings to it.");
+    EXPECT_EQ(Find<TrackBar>("MasterVTrackBar")->Position(), 88);
+    EXPECT_EQ(HexBytes(sim_->Register(0xD9)), "00 00 00 48");
+
+    Click("REINITsuiButton");
+    EXPECT_EQ(HexBytes(sim_->Register(0xD9)), "00 00 00 58") << "REINIT sends the panels' settings";
 }

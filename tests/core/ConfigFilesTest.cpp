@@ -2,10 +2,15 @@
 // saving the table, through the real transport to the simulated QMX4600.
 
 #include "CoreTestSupport.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -367,6 +372,34 @@ TEST(SaveRegisterSpan, ClampsTakesExcludedSlotsAndSkipsUndefinedOnes) {
         TempDir dir;
         ASSERT_EQ(table.SaveRegisterSpan(dir.File("span.cfg"), c.first, c.last), SaveOutcome::Saved);
         EXPECT_EQ(coretest::ReadWholeFile(dir.File("span.cfg")), c.text);
+    }
+}
+
+// What is not a regular file is refused at once by every reader of the
+// model: a FIFO nobody writes to would block the program for ever, a device
+// may never end. Each read runs in a child that an alarm ends, so a reader
+// that waits fails the test instead of holding it up.
+TEST(NotARegularFile, IsRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.cfg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo.cfg", dir.File("link.cfg"));
+    std::filesystem::create_directory(dir.File("folder.cfg"));
+    for (const std::string& path : {dir.File("fifo.cfg"), dir.File("link.cfg"), dir.File("folder.cfg"),
+                                   std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            TConfigDataUnit table;
+            table.ReadMapText("#217 0xd9 4 !r_master_vol\n");
+            const bool refused = !ReadTextFile(path) && !table.LoadConfigFile(path).opened &&
+                                 !table.LoadKeyedFile(path, 5).opened && !TConfigDataUnit().ReadMapFile(path);
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the reader waited and was ended by the alarm";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a reader took it for a file";
     }
 }
 

@@ -6,6 +6,8 @@
 // writing to a full disk fails with ENOSPC.
 
 #include "CoreTestSupport.h"
+#include "DataFiles.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,15 +63,21 @@ struct SaveConditions {
     bool unnamedScratch = true;
 };
 
+// Turns a child process into the saving user, with `tmpFolder` as its
+// temporary folder.
+void BecomeSaver(Saver saver, const std::string& tmpFolder) {
+    if (saver == Saver::User && IsRoot() &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(NogroupGid) != 0 || ::setuid(NobodyUid) != 0))
+        ::_exit(90);
+    ::setenv("TMPDIR", tmpFolder.c_str(), 1);
+}
+
 // Saves a one-register table to `name` in a child process under the given
 // conditions, with `tmpFolder` as its temporary folder.
 SaveOutcome SaveInChild(const std::string& name, const std::string& tmpFolder, const SaveConditions& c) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (c.saver == Saver::User && IsRoot() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(NogroupGid) != 0 || ::setuid(NobodyUid) != 0))
-            ::_exit(90);
-        ::setenv("TMPDIR", tmpFolder.c_str(), 1);
+        BecomeSaver(c.saver, tmpFolder);
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -354,6 +363,20 @@ const SaveCase SaveCases[] = {
      {{"home/target.cfg", NewText}, {"home/.target.cfg.qmxsave-Held01", NewText}},
      nullptr,
      {}},
+    // Older versions kept the old text of a file in a read-only folder in
+    // the temporary folder while they rewrote it, and a crash left it there.
+    {"OldTextCopiesInTheTemporaryFolderAreRemoved",
+     [](Scene& s) {
+         s.MakeFile("locked/target.cfg", OldText);
+         s.MakeFile("tmp/target.cfg.qmxsave-Ab12Cd", OldText, 0600);
+         s.MakeFile("tmp/other.cfg.qmxsave-Ab12Cd", OldText, 0600);
+     },
+     "locked/target.cfg",
+     {},
+     SaveOutcome::Saved,
+     {{"locked/target.cfg", NewText}},
+     "locked/target.cfg",
+     {"tmp/target.cfg.qmxsave-Ab12Cd"}},
     // A failed save removes nothing: a copy kept by an earlier save that
     // failed half-way may be the one complete file there is.
     {"FailedSaveLeavesOtherScratchFiles",
@@ -459,6 +482,195 @@ TEST(KilledSave, LeavesAWholeFileAndTheNextSaveLeavesNoLitter) {
             ASSERT_EQ(dir.Entries(), std::vector<std::string>{"target.cfg"}) << "after kill " << kill;
         }
     }
+}
+
+// Runs `work` in a child process as the saving user and gives its exit
+// code; with `killAfter`, kills it that many microseconds after starting it
+// and gives -1.
+int AsSaver(const std::string& tmpFolder, const std::function<int()>& work,
+            std::optional<useconds_t> killAfter = std::nullopt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BecomeSaver(Saver::User, tmpFolder);
+        ::_exit(work());
+    }
+    if (killAfter) {
+        ::usleep(*killAfter);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A text long enough to span pages, so that kills land in every step of
+// its save, and a short one.
+std::string LongText() {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += NewText;
+    return text;
+}
+
+struct InPlaceScene {
+    const char* label;
+    std::function<void(Scene&)> arrange;
+    const char* target;
+    const char* otherName; // another hard link to the target, or nullptr
+};
+
+void PrintTo(const InPlaceScene& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class KilledInPlaceSave : public ::testing::TestWithParam<InPlaceScene> {};
+
+// Files that are rewritten where they are, their saves killed at random
+// moments: whatever the moment, the next load, listing or save of the file
+// finds a whole text (the old or the new one), puts the file itself right
+// and says so, and nothing is left beside it or in the temporary folder.
+TEST_P(KilledInPlaceSave, NextLoadListingOrSaveFindsAWholeTextAndPutsTheFileRight) {
+    const InPlaceScene& c = GetParam();
+    Scene scene;
+    c.arrange(scene);
+    if (IsSkipped())
+        return;
+    fs::permissions(scene.Path("locked"), fs::perms(0555));
+    const std::vector<EntryState> entries = scene.Snapshot();
+    const ino_t inode = scene.Inode(c.target);
+    const std::string path = scene.Path(c.target);
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string tmp = scene.Path("tmp");
+    const std::string longText = LongText();
+    const std::string texts[] = {OldText, longText};
+    const auto whole = [&](const std::string& text) { return text == texts[0] || text == texts[1]; };
+
+    std::mt19937 random(4601);
+    int interrupted = 0;
+    for (int kill = 0; kill < 90; ++kill) {
+        SCOPED_TRACE("after kill " + std::to_string(kill));
+        AsSaver(
+            tmp,
+            [&] {
+                for (int i = 1;; ++i) {
+                    SafeFileWriter writer(path);
+                    writer.Stream() << texts[i % 2];
+                    writer.Commit();
+                }
+                return 0;
+            },
+            std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        const bool cut = !whole(ReadWholeFile(path));
+        interrupted += cut;
+
+        switch (kill % 3) {
+        case 0: { // loaded
+            const int loaded = AsSaver(tmp, [&] {
+                std::string note;
+                const std::optional<std::string> text = ReadTextFile(path, &note);
+                if (!text || !whole(*text) || *text != ReadWholeFile(path))
+                    return 9;
+                return (note.empty() ? 0 : 1) + (*text == texts[1] ? 2 : 0);
+            });
+            ASSERT_TRUE(loaded >= 0 && loaded < 4) << "load read no whole text, or left the file as it was";
+            EXPECT_EQ(loaded % 2 == 1, cut) << "the load says whether it put an interrupted save right";
+            break;
+        }
+        case 1: // listed
+            ASSERT_EQ(AsSaver(tmp,
+                              [&] {
+                                  const std::vector<std::string> names = DataFileList(folder, "*.cfg");
+                                  return std::find(names.begin(), names.end(), "BOARD.CFG") != names.end() ? 0 : 9;
+                              }),
+                      0);
+            break;
+        case 2: // saved again
+            ASSERT_EQ(AsSaver(tmp,
+                              [&] {
+                                  SafeFileWriter writer(path);
+                                  writer.Stream() << OldText;
+                                  return writer.Commit() ? 0 : 9;
+                              }),
+                      0);
+            ASSERT_EQ(ReadWholeFile(path), OldText);
+            break;
+        }
+        const std::string text = ReadWholeFile(path);
+        ASSERT_TRUE(whole(text)) << "the file itself is not put right: " << text.size() << " bytes";
+        if (c.otherName) {
+            ASSERT_EQ(ReadWholeFile(scene.Path(c.otherName)), text) << "the other link";
+        }
+        ASSERT_EQ(scene.Inode(c.target), inode) << "rewritten in place";
+        ASSERT_EQ(scene.Snapshot(), entries) << "nothing beside it, nothing in the temporary folder";
+    }
+    EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a save";
+}
+
+const InPlaceScene InPlaceScenes[] = {
+    {"HardLinkedFile",
+     [](Scene& s) {
+         s.MakeFile("home/board.cfg", OldText);
+         s.HardLink("home/other.cfg", "home/board.cfg");
+     },
+     "home/board.cfg",
+     "home/other.cfg"},
+    {"FileInReadOnlyFolder", [](Scene& s) { s.MakeFile("locked/board.cfg", OldText); }, "locked/board.cfg",
+     nullptr},
+    {"AnotherUsersGroupWritableFile",
+     [](Scene& s) {
+         if (!IsRoot())
+             GTEST_SKIP() << "needs another user's file";
+         s.MakeFile("home/board.cfg", OldText, 0664, 0, SaverGid());
+     },
+     "home/board.cfg",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, KilledInPlaceSave, ::testing::ValuesIn(InPlaceScenes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Loading a configuration file that a killed save left: the problems of the
+// load say what was put right, and the table gets the whole text's records.
+TEST(KilledInPlaceSaveThenLoad, TheLoadSaysWhatItPutRight) {
+    Scene scene;
+    scene.MakeFile("home/board.cfg", NewText);
+    scene.HardLink("home/other.cfg", "home/board.cfg");
+    const std::string path = scene.Path("home/board.cfg");
+    std::string longText = "!r_master_vol\nXd9 00 00 00 58 \n";
+    while (longText.size() < 20000)
+        longText += "!r_master_vol\nXd9 00 00 00 58 \n";
+    std::mt19937 random(4602);
+    std::string raw = NewText;
+    for (int kill = 0; kill < 500 && (raw == NewText || raw == longText); ++kill) {
+        AsSaver(
+            scene.Path("tmp"),
+            [&] {
+                for (int i = 1;; ++i) {
+                    SafeFileWriter writer(path);
+                    writer.Stream() << (i % 2 ? longText : std::string(NewText));
+                    writer.Commit();
+                }
+                return 0;
+            },
+            std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        raw = ReadWholeFile(path);
+    }
+    ASSERT_TRUE(raw != NewText && raw != longText) << "no kill landed in the middle of a save";
+
+    TConfigDataUnit table;
+    table.ReadMapText("#217 0xd9 4 !r_master_vol\n");
+    const FileReport report = table.LoadConfigFile(path);
+    ASSERT_TRUE(report.opened);
+    const std::string text = ReadWholeFile(path);
+    ASSERT_TRUE(text == NewText || text == longText) << "the file itself is put right";
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_EQ(report.problems.front(), text == longText
+                                           ? "finished a save that had been interrupted"
+                                           : "undid a save that had been interrupted: the text from before it is back");
+    const coretest::Bytes volume{0, 0, 0, static_cast<uint8_t>(text == longText ? 0x58 : 0x48)};
+    EXPECT_EQ(table.GetData(0xD9), volume);
+    EXPECT_EQ(ReadWholeFile(scene.Path("home/other.cfg")), text);
 }
 
 } // namespace
