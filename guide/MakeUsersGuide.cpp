@@ -46,6 +46,9 @@ namespace {
 constexpr double MarginMm = 6;
 constexpr double PrintMarginInch = 2 / 2.54;
 constexpr int StuckSeconds = 60;
+// The document's own units: print() takes its margin in them and scales
+// them to the writer's resolution.
+constexpr double DocumentDpi = 96;
 
 // The picture names the text shows, as "![caption](name)".
 QSet<QString> PicturesShown(const QString& text) {
@@ -115,10 +118,11 @@ void KeepHeadingsWithText(QTextDocument& guide, QPdfWriter& pdf) {
         QAbstractTextDocumentLayout* layout = laid->documentLayout();
         layout->setPaintDevice(&pdf);
         QTextFrameFormat frame = laid->rootFrame()->frameFormat();
-        frame.setMargin(PrintMarginInch * pdf.logicalDpiY());
+        frame.setMargin(PrintMarginInch * DocumentDpi);
         laid->rootFrame()->setFrameFormat(frame);
         laid->setPageSize(QSizeF(pdf.width(), pdf.height()));
         const double pageHeight = laid->pageSize().height();
+        const double margin = PrintMarginInch * pdf.logicalDpiY();
         auto page = [pageHeight](double y) { return static_cast<int>(y / pageHeight); };
 
         bool moved = false;
@@ -131,7 +135,9 @@ void KeepHeadingsWithText(QTextDocument& guide, QPdfWriter& pdf) {
                 continue;
             const QRectF heading = layout->blockBoundingRect(block);
             const QRectF after = layout->blockBoundingRect(next);
-            if (page(heading.top()) == page(after.bottom() - 1))
+            // What follows the heading must end above the page's foot margin.
+            const double foot = (page(heading.top()) + 1) * pageHeight - margin;
+            if (after.bottom() <= foot)
                 continue;
             QTextBlockFormat format = original.blockFormat();
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -213,8 +219,9 @@ int Make(int argc, char** argv) {
         if (argc == 5)
             image.save(QString::fromLocal8Bit(argv[4]) + "/" + name + ".png");
     }
-    // The text's width in the document's units (1/96 inch), as print() lays it out.
-    const double textWidth = (pdf.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * PrintMarginInch) * 96.0;
+    // The text's width in the document's units, as print() lays it out.
+    const double textWidth =
+        (pdf.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * PrintMarginInch) * DocumentDpi;
     Arrange(guide, pictures, textWidth);
     KeepHeadingsWithText(guide, pdf);
     guide.print(&pdf);

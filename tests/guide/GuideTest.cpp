@@ -16,13 +16,13 @@ namespace {
 
 const QString Guide = QMX_RUNTIME_DIR "/QMX4600GUI_OI.PDF";
 
-struct Run {
+struct Finished {
     int status = -1;
     QString out;
     QString err;
 };
 
-Run RunProgram(const QString& program, const QStringList& arguments, const QStringList& environment = {}) {
+Finished RunProgram(const QString& program, const QStringList& arguments, const QStringList& environment = {}) {
     QProcess process;
     if (!environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,10 +54,11 @@ QStringList PicturesInText(const QString& text) {
 class GuideTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const Run text = RunProgram("pdftotext", {"-layout", Guide, "-"});
+        const Finished text = RunProgram("pdftotext", {"-layout", Guide, "-"});
         ASSERT_EQ(text.status, 0) << "pdftotext (poppler-utils) could not read " << Guide.toStdString() << ": "
                                   << text.err.toStdString();
-        pdfText_ = new QString(text.out);
+        // The PDF sets "fi" and "ff" as ligatures; read them as letters.
+        pdfText_ = new QString(text.out.normalized(QString::NormalizationForm_KC));
     }
     static void TearDownTestSuite() {
         delete pdfText_;
@@ -126,9 +127,9 @@ TEST_F(GuideTest, HoldsAPictureForEachOneTheTextShowsEachAWindowDrawn) {
     const QStringList shown = PicturesInText(GuideSource());
     ASSERT_FALSE(shown.isEmpty());
     QTemporaryDir folder;
-    const Run extract = RunProgram("pdfimages", {"-png", Guide, folder.filePath("picture")});
+    const Finished extract = RunProgram("pdfimages", {"-j", Guide, folder.filePath("picture")});
     ASSERT_EQ(extract.status, 0) << extract.err.toStdString();
-    const QStringList files = QDir(folder.path()).entryList({"picture-*.png"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(folder.path()).entryList({"picture-*"}, QDir::Files, QDir::Name);
     EXPECT_EQ(files.size(), shown.size());
     for (const QString& file : files) {
         const QImage picture(folder.filePath(file));
@@ -138,8 +139,8 @@ TEST_F(GuideTest, HoldsAPictureForEachOneTheTextShowsEachAWindowDrawn) {
         EXPECT_GE(picture.width(), 200) << file.toStdString();
         EXPECT_GE(picture.height(), 60) << file.toStdString();
         QSet<QRgb> colours;
-        for (int y = 0; y < picture.height(); y += 2)
-            for (int x = 0; x < picture.width(); x += 2)
+        for (int y = 0; y < picture.height(); y += 8)
+            for (int x = 0; x < picture.width(); x += 8)
                 colours.insert(picture.pixel(x, y));
         EXPECT_GE(colours.size(), 16) << file.toStdString();
     }
@@ -183,7 +184,7 @@ TEST(GuideMaker, RefusesATextThatDoesNotShowExactlyThePicturesTaken) {
         file.write(c.text.toUtf8());
         file.close();
         const QString pdf = folder.filePath("guide.pdf");
-        const Run run = RunProgram(QMX_MAKE_USERS_GUIDE, {QMX_RUNTIME_DIR, text, pdf},
+        const Finished run = RunProgram(QMX_MAKE_USERS_GUIDE, {QMX_RUNTIME_DIR, text, pdf},
                                    {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_TRUE(run.err.contains(c.said)) << c.what << ": " << run.err.toStdString();
