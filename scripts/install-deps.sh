@@ -9,6 +9,7 @@ packages=(
   libqt6gui6 libjpeg62-turbo
   libgtest-dev libbenchmark-dev
   locales fonts-dejavu-core xdg-utils xvfb xauth
+  poppler-utils
   desktop-file-utils appstream
 )
 
