@@ -230,7 +230,16 @@ int Make(int argc, char** argv) {
 
 } // namespace
 
+// The offscreen platform says for every window it shows that it cannot
+// raise it or size it by hints; nothing the guide needs. Other messages pass.
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support"))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(QuietPlatform);
     QApplication app(argc, argv);
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: %s <delivered folder> <guide.md> <output.pdf> [<picture folder>]\n",

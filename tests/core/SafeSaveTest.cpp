@@ -504,6 +504,23 @@ int AsSaver(const std::string& tmpFolder, const std::function<int()>& work,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Saves `path` over and over as the saving user, the two texts in turn
+// (the second first), and kills the saver at a random moment.
+void KillSavingAtRandom(const std::string& path, const std::string& tmpFolder, const std::string& first,
+                        const std::string& second, std::mt19937& random) {
+    AsSaver(
+        tmpFolder,
+        [&] {
+            for (int i = 1;; ++i) {
+                SafeFileWriter writer(path);
+                writer.Stream() << (i % 2 ? second : first);
+                writer.Commit();
+            }
+            return 0;
+        },
+        std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+}
+
 // A text long enough to span pages, so that kills land in every step of
 // its save, and a short one.
 std::string LongText() {
@@ -550,17 +567,7 @@ TEST_P(KilledInPlaceSave, NextLoadListingOrSaveFindsAWholeTextAndPutsTheFileRigh
     int interrupted = 0;
     for (int kill = 0; kill < 90; ++kill) {
         SCOPED_TRACE("after kill " + std::to_string(kill));
-        AsSaver(
-            tmp,
-            [&] {
-                for (int i = 1;; ++i) {
-                    SafeFileWriter writer(path);
-                    writer.Stream() << texts[i % 2];
-                    writer.Commit();
-                }
-                return 0;
-            },
-            std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        KillSavingAtRandom(path, tmp, texts[0], texts[1], random);
         const bool cut = !whole(ReadWholeFile(path));
         interrupted += cut;
 
@@ -643,17 +650,7 @@ TEST(KilledInPlaceSaveThenLoad, TheLoadSaysWhatItPutRight) {
     std::mt19937 random(4602);
     std::string raw = NewText;
     for (int kill = 0; kill < 500 && (raw == NewText || raw == longText); ++kill) {
-        AsSaver(
-            scene.Path("tmp"),
-            [&] {
-                for (int i = 1;; ++i) {
-                    SafeFileWriter writer(path);
-                    writer.Stream() << (i % 2 ? longText : std::string(NewText));
-                    writer.Commit();
-                }
-                return 0;
-            },
-            std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        KillSavingAtRandom(path, scene.Path("tmp"), NewText, longText, random);
         raw = ReadWholeFile(path);
     }
     ASSERT_TRUE(raw != NewText && raw != longText) << "no kill landed in the middle of a save";
