@@ -65,6 +65,7 @@ private:
     HrCheckAnswer AskHrCheck(QWidget*, const QString&) override { return HrCheckAnswer::No; }
     void ShowError(QWidget*, const QString& message) override;
     void ShowMessage(QWidget*, const QString&) override {}
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
     bool Open(const QString&, std::function<void(ViewerEnd)>) override { return true; }
 
     QTemporaryDir temp_;
