@@ -25,11 +25,11 @@ TEST(CliBridges, EachBridgeWithItsAccessAndLimits) {
     const std::vector<TBridgeReport> reports = DescribeBridges(kernel, &table);
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].Line(),
-              "/dev/i2c-3 CP2112 \"CP2112 SMBus Bridge on hidraw0\": usable, up to 60 register "
+              "/dev/i2c-3 CP2112 \"CP2112 SMBus Bridge on hidraw0\": usable with --bus 3, up to 60 register "
               "bytes a write and 512 a read");
     // 32 data bytes and the sub-address do not fit one 32-byte message.
     EXPECT_EQ(reports[1].Line(),
-              "/dev/i2c-5 CH341 \"CH341 I2C USB bus 001 device 004\": usable, up to 31 register "
+              "/dev/i2c-5 CH341 \"CH341 I2C USB bus 001 device 004\": usable with --bus 5, up to 31 register "
               "bytes a write and 32 a read; 1 register too long for it: 0x41");
     EXPECT_FALSE(reports[2].opens);
     EXPECT_EQ(reports[2].Line(),
