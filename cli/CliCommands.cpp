@@ -90,10 +90,11 @@ RegisterImage CheckedFileImage(TCliDevice& device, const std::string& fileName) 
     return image;
 }
 
-RegisterImage CheckedDeviceImage(TCliDevice& device, const std::vector<int>& subs) {
+RegisterImage CheckedDeviceImage(TCliDevice& device, const std::vector<int>& subs,
+                                 const std::string& stopped = "reading the device stopped") {
     RegisterImage image = subs.empty() ? DeviceImage(device.Table()) : DeviceImage(device.Table(), subs);
     image.title = "device";
-    ThrowOnTransferFailure(device, "reading the device stopped");
+    ThrowOnTransferFailure(device, stopped);
     if (!image.problems.empty())
         throw TCliFailure(TCliFailure::DeviceStatus, image.problems.front());
     return image;
@@ -255,7 +256,8 @@ TCliReport Save(const TCliArguments& arguments) {
             Usage("cannot write " + file + ": " + std::strerror(target.Error()));
     }
     device.Connect();
-    const RegisterImage image = CheckedDeviceImage(device, subs);
+    const RegisterImage image =
+        CheckedDeviceImage(device, subs, "reading the device stopped; " + file + " not written");
     for (const auto& [sub, bytes] : image.registers)
         table.SetData(sub, bytes);
     const SaveOutcome outcome = span ? SaveSpan(device, file, image) : table.SaveConfigFileNoPrompt(file);
@@ -348,8 +350,13 @@ TCliReport Diff(const TCliArguments& arguments) {
     if (b != "device")
         right = CheckedFileImage(device, b);
     if (!left || !right) {
+        // Against the device only the file's registers count, so only they
+        // are read.
+        std::vector<int> subs;
+        for (const auto& [sub, bytes] : (left ? left : right)->registers)
+            subs.push_back(sub);
         device.Connect();
-        (left ? right : left) = CheckedDeviceImage(device, {});
+        (left ? right : left) = CheckedDeviceImage(device, subs);
     }
     const RegisterComparison comparison = CompareImages(device.Table(), *left, *right);
     TCliReport report;

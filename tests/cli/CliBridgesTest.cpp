@@ -1,6 +1,7 @@
 // What the adapters command says about each bridge the kernel shows: found
 // by its bus name, whether its node opens, and the registers too long for it.
 
+#include "BridgeAdapter.h"
 #include "CliBridges.h"
 #include "Configdataunit.h"
 #include "FakeKernelI2c.h"
@@ -38,6 +39,33 @@ TEST(CliBridges, EachBridgeWithItsAccessAndLimits) {
     // Only opened to see whether it can be, never written to or left open.
     EXPECT_TRUE(kernel.transfers.empty());
     EXPECT_EQ(kernel.OpenCount(), 0u);
+}
+
+// --bus: the bridge adapter sees only the bus chosen, so the transfers go
+// there although an earlier bus holds a bridge too; a bus without a bridge
+// is no adapter.
+TEST(CliBridges, OneBusKernelKeepsTheAdapterToThatBus) {
+    for (const int bus : {5, 4}) {
+        SCOPED_TRACE(bus);
+        auto fake = std::make_unique<FakeKernelI2c>();
+        FakeKernelI2c& kernel = *fake;
+        kernel.AddClassBus(3, "CP2112 SMBus Bridge on hidraw0");
+        kernel.AddClassBus(4, "i915 gmbus dpb");
+        kernel.AddClassBus(5, "CH341 I2C USB bus 001 device 004");
+        BridgeAdapter adapter(std::make_unique<TOneBusKernel>(std::move(fake), bus));
+        int32_t status = AdapterStatus::AlsoDone;
+        ASSERT_EQ(adapter.ConnectUSB(status), 0);
+        if (bus == 4) {
+            EXPECT_EQ(status, AdapterStatus::NoAdapter);
+            continue;
+        }
+        EXPECT_EQ(status, AdapterStatus::Done);
+        const uint8_t bytes[] = {0x5a};
+        kernel.opened.clear();
+        ASSERT_EQ(adapter.WriteI2CBlock(0x1B, 0x0F, 1, bytes, status), 0);
+        EXPECT_EQ(status, AdapterStatus::Done);
+        EXPECT_EQ(kernel.opened, std::vector<std::string>{"/dev/i2c-5"});
+    }
 }
 
 TEST(CliBridges, NoBridgeNoReport) {

@@ -68,8 +68,9 @@ TEST_F(CliInstallTest, InstalledProgramsAndFilesAndTheInstalledMap) {
     ChangeOnDevice("WRITE 1b d9 4 00 00 00 50");
     CliRun run = RunProgram(root + "bin/qmx4600-cli", {"read", "d9", "--json"}, folder.Path("work"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Json(run)["name"].toString(), "r_master_vol");
-    EXPECT_EQ(Json(run)["bytes"].toString(), "00 00 00 50");
+    const QJsonObject read = Json(run)["registers"].toArray()[0].toObject();
+    EXPECT_EQ(read["name"].toString(), "r_master_vol");
+    EXPECT_EQ(read["bytes"].toString(), "00 00 00 50");
 
     // The installed simulator, started in a folder without a map, finds the
     // installed one too, and the installed program reaches it.
