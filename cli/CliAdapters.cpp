@@ -28,7 +28,8 @@ TCliReport ListAdapters(const TCliArguments& arguments) {
         bridgeText = "ready";
         bridgeReady = true;
     } else if (bridgeResult >= 0 && bridgeStatus == AdapterStatus::NoAdapter) {
-        bridgeText = setup.choice.bus ? "none at /dev/i2c-" + std::to_string(*setup.choice.bus) : "none plugged in";
+        bridgeText =
+            setup.choice.bus ? "none at /dev/i2c-" + std::to_string(*setup.choice.bus) : "none plugged in";
     } else {
         bridgeText = "cannot be used: " + (bridge.Problem().empty() ? "no answer" : bridge.Problem());
     }
@@ -42,13 +43,16 @@ TCliReport ListAdapters(const TCliArguments& arguments) {
         used = "bridge";
     else if (simulatorReady && !setup.choice.bus)
         used = "simulator";
-    report.lines = {"bridge: " + bridgeText, "simulator: " + simulatorText + (simulatorReady ? " (--simulator)" : ""), "in use: " + used};
+    report.lines = {"bridge: " + bridgeText,
+                    "simulator: " + simulatorText + (simulatorReady ? " (--simulator)" : ""),
+                    "in use: " + used};
 
     // Each bridge on its own line, with what keeps it from use: no access to
     // its device node, or registers of the map longer than it carries.
     TConfigDataUnit table;
     std::error_code error;
-    const bool haveMap = std::filesystem::is_regular_file(setup.mapPath, error) && table.ReadMapFile(setup.mapPath);
+    const bool haveMap =
+        std::filesystem::is_regular_file(setup.mapPath, error) && table.ReadMapFile(setup.mapPath);
     LinuxKernelI2c kernelBuses;
     QJsonArray bridges;
     for (const TBridgeReport& found : DescribeBridges(kernelBuses, haveMap ? &table : nullptr)) {

@@ -12,8 +12,8 @@ struct OptionSpec {
     Takes takes;
     const char* value; // how the help names its value
     const char* help;
-    std::optional<std::string> TCliArguments::* text; // where a value goes
-    bool TCliArguments::* flag;                        // or the flag it sets
+    std::optional<std::string> TCliArguments::*text; // where a value goes
+    bool TCliArguments::*flag;                       // or the flag it sets
 };
 
 // Every option of the program: the reader and the help both go by this table.
@@ -23,17 +23,18 @@ const std::vector<OptionSpec>& Options() {
          &TCliArguments::map, nullptr},
         {"--address", nullptr, Takes::Value, "ADDR", "device address, 8-bit form as the tool shows it (0x36)",
          &TCliArguments::address, nullptr},
-        {"--bus", nullptr, Takes::Value, "N", "use only the USB-to-I2C bridge at /dev/i2c-N", &TCliArguments::bus,
-         nullptr},
-        {"--simulator", nullptr, Takes::OptionalValue, "[=SOCKET]", "use only the simulator (the one at SOCKET)",
-         &TCliArguments::simulator, nullptr},
+        {"--bus", nullptr, Takes::Value, "N", "use only the USB-to-I2C bridge at /dev/i2c-N",
+         &TCliArguments::bus, nullptr},
+        {"--simulator", nullptr, Takes::OptionalValue, "[=SOCKET]",
+         "use only the simulator (the one at SOCKET)", &TCliArguments::simulator, nullptr},
         {"--mute", nullptr, Takes::Nothing, "", "keep every output muted while the file is sent", nullptr,
          &TCliArguments::mute},
         {"--all", nullptr, Takes::Nothing, "", "also send registers that a whole save leaves out", nullptr,
          &TCliArguments::all},
         {"--from", nullptr, Takes::Value, "SUB", "the first sub-address of the span", &TCliArguments::from,
          nullptr},
-        {"--to", nullptr, Takes::Value, "SUB", "the last sub-address of the span", &TCliArguments::to, nullptr},
+        {"--to", nullptr, Takes::Value, "SUB", "the last sub-address of the span", &TCliArguments::to,
+         nullptr},
         {"--json", nullptr, Takes::Nothing, "", "print one JSON object instead of lines", nullptr,
          &TCliArguments::json},
         {"--help", "-h", Takes::Nothing, "", "this help", nullptr, &TCliArguments::help},

@@ -11,8 +11,8 @@ std::string TBridgeReport::Line() const {
     if (!opens)
         return line + "cannot be opened: " + problem +
                " (the udev rule 70-qmx4600-i2c-bridges.rules gives users access)";
-    line += "usable with --bus " + std::to_string(bus) + ", up to " + std::to_string(maxWrite - 1) + " register bytes a write and " +
-            std::to_string(maxRead) + " a read";
+    line += "usable with --bus " + std::to_string(bus) + ", up to " + std::to_string(maxWrite - 1) +
+            " register bytes a write and " + std::to_string(maxRead) + " a read";
     if (!tooLong.empty()) {
         line += "; " + std::to_string(tooLong.size()) + (tooLong.size() == 1 ? " register" : " registers") +
                 " too long for it:";

@@ -389,10 +389,15 @@ std::vector<std::string> With(std::vector<std::string> options, const std::vecto
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        {"adapters", "adapters", "list the adapters and the one a command would use",
+        {"adapters",
+         "adapters",
+         "list the adapters and the one a command would use",
          "Lists the adapters found (each USB-to-I2C bridge, the simulator), why one that\n"
          "is there cannot be used, and which one a command with the same options uses.",
-         0, 0, {"--bus", "--simulator"}, Adapters},
+         0,
+         0,
+         {"--bus", "--simulator"},
+         Adapters},
         {"read", "read SUB", "print the bytes of one register",
          "Reads one register and prints its bytes in hex, as many as the register map\n"
          "gives it.",
@@ -417,8 +422,8 @@ const std::vector<CommandSpec>& Commands() {
          "sub-addresses, those included.",
          1, 1, With(DeviceOptions, {"--from", "--to"}), Save},
         {"dump", "dump", "print every register of the map",
-         "Reads every register the register map defines and prints its name and bytes.", 0, 0,
-         DeviceOptions, Dump},
+         "Reads every register the register map defines and prints its name and bytes.", 0, 0, DeviceOptions,
+         Dump},
         {"verify", "verify FILE", "compare the device with a configuration file",
          "Reads back every register of the file from the device and lists the ones\n"
          "that differ; the exit status is 0 only when all match.",
@@ -447,10 +452,9 @@ std::string CliVersion() {
 
 std::optional<std::string> CliHelp(const std::string& command) {
     if (command.empty()) {
-        std::string text =
-            "Usage: qmx4600-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
-            "Reads and writes the registers of the QMX4600 through the adapter the\n"
-            "configuration tool uses.\n\nCommands:\n";
+        std::string text = "Usage: qmx4600-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
+                           "Reads and writes the registers of the QMX4600 through the adapter the\n"
+                           "configuration tool uses.\n\nCommands:\n";
         for (const CommandSpec& spec : Commands()) {
             std::string synopsis = std::string("  ") + spec.name;
             synopsis.resize(12, ' ');
@@ -458,7 +462,8 @@ std::optional<std::string> CliHelp(const std::string& command) {
         }
         text += "\nOptions:\n" +
                 OptionHelp({"--map", "--address", "--bus", "--simulator", "--json", "--help", "--version"}) +
-                "\n" + NumbersAndStatus + "'qmx4600-cli COMMAND --help' describes one command and its options.\n";
+                "\n" + NumbersAndStatus +
+                "'qmx4600-cli COMMAND --help' describes one command and its options.\n";
         return text;
     }
     const CommandSpec* spec = FindCommand(command);

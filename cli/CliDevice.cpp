@@ -109,13 +109,14 @@ void TCliDevice::Connect() {
     if (choice_.simulatorOnly) {
         reason = "the simulator is " + SimulatorStateText(ProbeSimulator());
     } else if (choice_.bus) {
-        reason = !bridge_->Problem().empty()
-                     ? bridge_->Problem()
-                     : "/dev/i2c-" + std::to_string(*choice_.bus) + " is not a USB-to-I2C bridge the tool knows";
-    } else {
         reason = !bridge_->Problem().empty() ? bridge_->Problem()
-                                             : "no USB-to-I2C bridge is plugged in and no simulator answers at " +
-                                                   SimulatorSocketPath();
+                                             : "/dev/i2c-" + std::to_string(*choice_.bus) +
+                                                   " is not a USB-to-I2C bridge the tool knows";
+    } else {
+        reason =
+            !bridge_->Problem().empty()
+                ? bridge_->Problem()
+                : "no USB-to-I2C bridge is plugged in and no simulator answers at " + SimulatorSocketPath();
     }
     throw TCliFailure(TCliFailure::DeviceStatus, "no adapter: " + reason);
 }

@@ -38,7 +38,8 @@ struct TAdapterChoice {
 
 // A new adapter as chosen; `bridge`, when given, is pointed at its bridge
 // part (null for the simulator alone).
-std::unique_ptr<IPMBusTransport> MakeChosenAdapter(const TAdapterChoice& choice, BridgeAdapter** bridge = nullptr);
+std::unique_ptr<IPMBusTransport> MakeChosenAdapter(const TAdapterChoice& choice,
+                                                   BridgeAdapter** bridge = nullptr);
 
 // What the simulator at its socket answers, asked on a connection of its own.
 enum class SimulatorState { Ready, Unplugged, NotRunning, NoAnswer };

@@ -55,8 +55,8 @@ TCliSetup CliSetup(const TCliArguments& arguments) {
         Usage("--bus and --simulator choose different adapters; give one of them");
     if (arguments.bus) {
         const std::string& text = *arguments.bus;
-        const bool digits = !text.empty() && text.size() <= 6 &&
-                            text.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos;
         if (!digits)
             Usage("'" + text + "' is not a bus number (N of /dev/i2c-N)");
         setup.choice.bus = std::stoi(text);

@@ -12,13 +12,15 @@ function(qmx_install_compressed)
   foreach(file ${ARG_FILES})
     get_filename_component(name ${file} NAME)
     get_filename_component(source ${file} ABSOLUTE)
-    set(output ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name})
+    set(output ${copy}.gz)
     add_custom_command(
       OUTPUT ${output}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
-      COMMAND sh -c "'${QMX_GZIP}' -9n -c '${source}' > '${output}'"
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+      COMMAND ${QMX_GZIP} -9nf ${copy}
       DEPENDS ${source}
-      COMMENT "Compressing ${name}")
+      COMMENT "Compressing ${name}"
+      VERBATIM)
     list(APPEND outputs ${output})
   endforeach()
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})

@@ -1,8 +1,8 @@
 // What the adapters command says about each bridge the kernel shows: found
 // by its bus name, whether its node opens, and the registers too long for it.
 
-#include "BridgeAdapter.h"
 #include "CliBridges.h"
+#include "BridgeAdapter.h"
 #include "Configdataunit.h"
 #include "FakeKernelI2c.h"
 

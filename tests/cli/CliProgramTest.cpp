@@ -43,8 +43,8 @@ TEST_F(CliProgramTest, WriteThenReadOneRegisterInHex) {
     EXPECT_EQ(json["status"].toInt(-1), 0);
     const QJsonArray registers = json["registers"].toArray();
     ASSERT_EQ(registers.size(), 1);
-    EXPECT_EQ(registers[0].toObject(), (QJsonObject{{"sub", "0xd9"}, {"name", "r_master_vol"},
-                                                    {"bytes", "00 00 01 2c"}}));
+    EXPECT_EQ(registers[0].toObject(),
+              (QJsonObject{{"sub", "0xd9"}, {"name", "r_master_vol"}, {"bytes", "00 00 01 2c"}}));
 }
 
 // --address takes the 8-bit form the tool's register window shows; the bus
@@ -97,7 +97,8 @@ TEST_F(CliProgramTest, BadInputIsRefusedBeforeAnythingIsSent) {
         {{}, "no command given"},
         // Strict files: whatever the record reader reports refuses the file.
         {{"load", "short.cfg"}, "short.cfg: record X (register 0xd9)"},
-        {{"load", "unknown.cfg", "--map", "small.addr"}, "unknown.cfg: register 0x41 is not in the register map"},
+        {{"load", "unknown.cfg", "--map", "small.addr"},
+         "unknown.cfg: register 0x41 is not in the register map"},
         {{"verify", "unknown.cfg", "--map", "small.addr"},
          "unknown.cfg: register 0x41 is not in the register map"},
         {{"load", "factory.cfg"},
@@ -146,7 +147,8 @@ TEST_F(CliProgramTest, BadInputIsRefusedBeforeAnythingIsSent) {
           {"error", "'zz' is not a sub-address (one hex byte, such as d9 or 0xd9)"}}},
         {{"read", "--frob", "d9", "--json"},
          {{"command", "read"}, {"ok", false}, {"status", 2}, {"error", "unknown option --frob"}}},
-        {{"--frob", "--json"}, {{"command", ""}, {"ok", false}, {"status", 2}, {"error", "unknown option --frob"}}},
+        {{"--frob", "--json"},
+         {{"command", ""}, {"ok", false}, {"status", 2}, {"error", "unknown option --frob"}}},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.arguments.front());
@@ -175,9 +177,9 @@ TEST_F(CliProgramTest, AdaptersNamesTheSimulatorAndWhatIsMissing) {
     // Only the bridge at a bus that has none: nothing can be used.
     run = Cli({"adapters", "--bus", "99"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"bridge: none at /dev/i2c-99",
-                                                        "simulator: ready at " + socketPath + " (--simulator)",
-                                                        "in use: none"}));
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "bridge: none at /dev/i2c-99",
+                                  "simulator: ready at " + socketPath + " (--simulator)", "in use: none"}));
 
     // A simulator whose adapter was pulled out is running, not missing.
     Ask("SIM UNPLUG");
@@ -289,10 +291,11 @@ TEST_F(CliProgramTest, LoadStopsAtTheRegisterNotAcknowledged) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "loaded three.cfg: 3 registers (muted while loading)\n");
     // A file without 0x0f ends with the device's own value from before.
-    EXPECT_EQ(Transfers(), (std::vector<std::string>{
-                               "READ 1b 0f 1 -> STATUS 0", "WRITE 1b 0f 1 ff -> STATUS 0",
-                               "WRITE 1b d9 4 00 00 00 50 -> STATUS 0", "WRITE 1b d1 4 00 00 00 60 -> STATUS 0",
-                               "WRITE 1b d2 4 00 00 00 70 -> STATUS 0", "WRITE 1b 0f 1 03 -> STATUS 0"}));
+    EXPECT_EQ(Transfers(),
+              (std::vector<std::string>{
+                  "READ 1b 0f 1 -> STATUS 0", "WRITE 1b 0f 1 ff -> STATUS 0",
+                  "WRITE 1b d9 4 00 00 00 50 -> STATUS 0", "WRITE 1b d1 4 00 00 00 60 -> STATUS 0",
+                  "WRITE 1b d2 4 00 00 00 70 -> STATUS 0", "WRITE 1b 0f 1 03 -> STATUS 0"}));
 }
 
 // A board saved with some channels muted: with --mute every output stays
@@ -429,7 +432,8 @@ TEST_F(CliProgramTest, SaveOfASpanGoesBySubAddressWhateverTheSlots) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "saved 2 registers to span.cfg\n");
     EXPECT_EQ(ReadFile("span.cfg"), "!r_soft_mute\nX0f 0c \n!r_mod_limit\nX10 77 \n");
-    EXPECT_EQ(Transfers(), (std::vector<std::string>{"READ 1b 0f 1 -> STATUS 0", "READ 1b 10 1 -> STATUS 0"}));
+    EXPECT_EQ(Transfers(),
+              (std::vector<std::string>{"READ 1b 0f 1 -> STATUS 0", "READ 1b 10 1 -> STATUS 0"}));
 }
 
 // A target that cannot be written is refused before the device is read.
@@ -439,7 +443,8 @@ TEST_F(CliProgramTest, SaveToAPathItCannotWriteReadsNothing) {
         SCOPED_TRACE(target);
         const CliRun run = Cli({"save", target, "--json"});
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(Json(run)["error"].toString().startsWith(QString::fromStdString("cannot write " + target)));
+        EXPECT_TRUE(
+            Json(run)["error"].toString().startsWith(QString::fromStdString("cannot write " + target)));
         EXPECT_EQ(Transfers(), std::vector<std::string>{});
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("folder.cfg")));
@@ -468,15 +473,20 @@ TEST_F(CliProgramTest, DiffComparesFilesAndTheDeviceByName) {
     EXPECT_EQ(json["differences"].toInt(), 1);
     // Both sides of every register the file holds; the device's other
     // registers are not differences.
-    EXPECT_EQ(json["registers"].toArray(),
-              (QJsonArray{QJsonObject{{"sub", "0xd1"}, {"name", "r_ch1_vol"}, {"a", "00 00 00 48"},
-                                      {"b", "00 00 00 60"}, {"differs", true}},
-                          QJsonObject{{"sub", "0xd9"}, {"name", "r_master_vol"}, {"a", "00 00 00 50"},
-                                      {"b", "00 00 00 50"}, {"differs", false}}}));
+    EXPECT_EQ(json["registers"].toArray(), (QJsonArray{QJsonObject{{"sub", "0xd1"},
+                                                                   {"name", "r_ch1_vol"},
+                                                                   {"a", "00 00 00 48"},
+                                                                   {"b", "00 00 00 60"},
+                                                                   {"differs", true}},
+                                                       QJsonObject{{"sub", "0xd9"},
+                                                                   {"name", "r_master_vol"},
+                                                                   {"a", "00 00 00 50"},
+                                                                   {"b", "00 00 00 50"},
+                                                                   {"differs", false}}}));
 }
 
 TEST_F(CliProgramTest, EveryCommandHasItsHelp) {
-    const std::vector<std::string> commands = {"adapters", "read", "write", "load",
+    const std::vector<std::string> commands = {"adapters", "read", "write",  "load",
                                                "save",     "dump", "verify", "diff"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -546,7 +556,8 @@ TEST_F(CliProgramTest, AnAdapterThatWentAwayIsAUsbError) {
         });
         const CliRun run = Cli({"load", "two.cfg", "--simulator=" + socket});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "qmx4600-cli: load of two.cfg stopped: write to 0xd1 r_ch1_vol failed (USB Error)\n");
+        EXPECT_EQ(run.err,
+                  "qmx4600-cli: load of two.cfg stopped: write to 0xd1 r_ch1_vol failed (USB Error)\n");
         const std::lock_guard<std::mutex> lock(mutex);
         ASSERT_GE(requests.size(), 3u);
         EXPECT_EQ(requests[0], "CONNECT");
