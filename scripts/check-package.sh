@@ -27,13 +27,20 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 for program in qmx4600-tool qmx4600-sim qmx4600-cli; do
   file=$unpacked/usr/bin/$program
+  # Read whole before searching: grep -q stops early, and with pipefail the
+  # cut-off readelf would count as a failure.
+  sections=$(readelf -SW "$file")
+  header=$(readelf -hW "$file")
+  segments=$(readelf -lW "$file")
+  dynamic=$(readelf -dW "$file")
+  symbols=$(readelf -W --dyn-syms "$file")
   problems=()
-  readelf -S "$file" | grep -q '\.symtab' && problems+=("not stripped")
-  readelf -h "$file" | grep -q 'Type: *DYN' || problems+=("not PIE")
-  readelf -l "$file" | grep -q 'GNU_RELRO' || problems+=("no RELRO")
-  readelf -d "$file" | grep -q 'BIND_NOW\|FLAGS.*NOW' || problems+=("no -z now")
-  readelf --dyn-syms "$file" | grep -q '__stack_chk_fail' || problems+=("no stack protector")
-  readelf --dyn-syms "$file" | grep -q '__[a-z]*_chk@' || problems+=("no fortified functions")
+  grep -q '\.symtab' <<<"$sections" && problems+=("not stripped")
+  grep -q 'Type: *DYN' <<<"$header" || problems+=("not PIE")
+  grep -q 'GNU_RELRO' <<<"$segments" || problems+=("no RELRO")
+  grep -q 'BIND_NOW' <<<"$dynamic" || problems+=("no -z now")
+  grep -q '__stack_chk_fail' <<<"$symbols" || problems+=("no stack protector")
+  grep -q '__[a-z]*_chk@' <<<"$symbols" || problems+=("no fortified functions")
   if [ ${#problems[@]} -gt 0 ]; then
     echo "$program: ${problems[*]}" >&2
     exit 1
