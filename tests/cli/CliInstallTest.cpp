@@ -6,6 +6,7 @@
 #include "CliFixture.h"
 
 #include <QImage>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
