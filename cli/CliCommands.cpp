@@ -172,6 +172,8 @@ TCliReport Load(const TCliArguments& arguments) {
     for (const auto& [sub, bytes] : image.registers)
         if (TConfigDataUnit::IsExcludedFromSave(sub))
             excluded.push_back(sub);
+    if (arguments.mute && table.GetSize(TMuteBracket::SoftMuteRegister) <= 0)
+        Usage("--mute needs the soft-mute register 0x0f, which the register map does not define");
     if (!excluded.empty() && !arguments.all)
         Usage(file + ": holds registers that a whole save leaves out (" + SubRuns(excluded) +
               "); give --all to send them too");

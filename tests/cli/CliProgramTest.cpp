@@ -71,6 +71,8 @@ TEST_F(CliProgramTest, BadInputIsRefusedBeforeAnythingIsSent) {
     folder.WriteFile("short.cfg", "Xd9 00 00 50\nX0f 00\n");
     folder.WriteFile("factory.cfg", "Xd9 00 00 00 50\nX00 6c\nX25 00\nX26 00\n");
     folder.WriteFile("none.addr", "");
+    folder.WriteFile("nomute.addr", "#217 0xd9 4  !r_master_vol\n");
+    folder.WriteFile("volume.cfg", "Xd9 00 00 00 50\n");
     folder.WriteFile("comments.addr", "/ a map with no register\n");
     std::filesystem::create_directory(folder.Path("folder.cfg"));
     const struct {
@@ -104,6 +106,8 @@ TEST_F(CliProgramTest, BadInputIsRefusedBeforeAnythingIsSent) {
         {{"load", "factory.cfg"},
          "factory.cfg: holds registers that a whole save leaves out (0x00, 0x25-0x26); give --all"},
         {{"dump", "--map", "none.addr"}, "the register map none.addr defines no register"},
+        {{"load", "volume.cfg", "--mute", "--map", "nomute.addr"},
+         "--mute needs the soft-mute register 0x0f"},
         {{"save", "out.cfg", "--map=comments.addr"}, "the register map comments.addr defines no register"},
         {{"save", "out.cfg", "--from", "10", "--to", "d8", "--map", "small.addr"},
          "the register map defines no register from 0x10 to 0xd8"},
