@@ -489,6 +489,39 @@ TEST_F(CliProgramTest, DiffComparesFilesAndTheDeviceByName) {
                                                                    {"differs", false}}}));
 }
 
+// One shape for every command: command, ok and status always, registers
+// always an array of objects with sub and name, counts as numbers.
+TEST_F(CliProgramTest, EveryCommandGivesTheSameJsonShape) {
+    folder.WriteFile("one.cfg", "Xd9 00 00 00 50\n");
+    const std::vector<std::vector<std::string>> lines = {{"adapters"},
+                                                         {"read", "d9"},
+                                                         {"write", "d9", "00", "00", "00", "50"},
+                                                         {"load", "one.cfg"},
+                                                         {"save", "out.cfg"},
+                                                         {"dump"},
+                                                         {"verify", "one.cfg"},
+                                                         {"diff", "one.cfg", "device"}};
+    for (std::vector<std::string> line : lines) {
+        SCOPED_TRACE(line.front());
+        const std::string command = line.front();
+        line.push_back("--json");
+        const CliRun run = Cli(line);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const QJsonObject json = Json(run);
+        EXPECT_EQ(json["command"].toString().toStdString(), command);
+        EXPECT_EQ(json["ok"].toBool(false), true);
+        EXPECT_EQ(json["status"].toInt(-1), 0);
+        EXPECT_FALSE(json.contains("error"));
+        ASSERT_TRUE(json["registers"].isArray());
+        for (const QJsonValue& entry : json["registers"].toArray()) {
+            EXPECT_TRUE(entry.toObject()["sub"].toString().startsWith("0x"));
+            EXPECT_TRUE(entry.toObject()["name"].isString());
+        }
+        if (command != "adapters" && command != "read" && command != "write")
+            EXPECT_EQ(json["count"].toInt(-1), json["registers"].toArray().size());
+    }
+}
+
 TEST_F(CliProgramTest, EveryCommandHasItsHelp) {
     const std::vector<std::string> commands = {"adapters", "read", "write",  "load",
                                                "save",     "dump", "verify", "diff"};
