@@ -11,8 +11,8 @@ std::string TBridgeReport::Line() const {
     if (!opens)
         return line + "cannot be opened: " + problem +
                " (the udev rule 70-qmx4600-i2c-bridges.rules gives users access)";
-    line += "usable, up to " + std::to_string(maxWrite - 1) + " register bytes a write and " +
-            std::to_string(maxRead) + " a read";
+    line += "usable with --bus " + std::to_string(bus) + ", up to " + std::to_string(maxWrite - 1) +
+            " register bytes a write and " + std::to_string(maxRead) + " a read";
     if (!tooLong.empty()) {
         line += "; " + std::to_string(tooLong.size()) + (tooLong.size() == 1 ? " register" : " registers") +
                 " too long for it:";
@@ -29,6 +29,7 @@ std::vector<TBridgeReport> DescribeBridges(IKernelI2c& kernel, const TConfigData
         if (!kind)
             continue;
         TBridgeReport& report = reports.emplace_back();
+        report.bus = bus.number;
         report.device = "/dev/i2c-" + std::to_string(bus.number);
         report.busName = bus.name;
         report.chip = std::string(kind->chip);
@@ -48,4 +49,10 @@ std::vector<TBridgeReport> DescribeBridges(IKernelI2c& kernel, const TConfigData
             }
     }
     return reports;
+}
+
+std::vector<I2cBusEntry> TOneBusKernel::ListBuses() {
+    std::vector<I2cBusEntry> buses = kernel_->ListBuses();
+    std::erase_if(buses, [this](const I2cBusEntry& bus) { return bus.number != bus_; });
+    return buses;
 }

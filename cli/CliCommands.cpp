@@ -1,29 +1,22 @@
 #include "CliCommands.h"
 
-#include "BridgeAdapter.h"
-#include "CliBridges.h"
 #include "CliDevice.h"
-#include "DataFiles.h"
-#include "LinuxKernelI2c.h"
+#include "CliSetup.h"
+#include "MuteBracket.h"
 #include "RegisterCompare.h"
-#include "SimulatorSocketAdapter.h"
-#include "SimulatorSocketPath.h"
 #include "TextFile.h"
-#include "Volumeunit.h"
 
 #include <QJsonArray>
 
-#include <filesystem>
+#include <algorithm>
+#include <cstring>
 #include <functional>
-#include <map>
 
-#ifndef QMX_INSTALLED_DATA_DIR
-#define QMX_INSTALLED_DATA_DIR "share/qmx4600"
+#ifndef QMX_VERSION
+#define QMX_VERSION "0"
 #endif
 
 namespace {
-
-constexpr const char* MapFileName = "QMX4600.addr";
 
 [[noreturn]] void Usage(const std::string& reason) {
     throw TCliFailure(TCliFailure::UsageStatus, reason);
@@ -32,9 +25,10 @@ constexpr const char* MapFileName = "QMX4600.addr";
 struct CommandSpec {
     const char* name;
     const char* synopsis;
+    const char* summary; // one line of the program's help
     const char* description;
     size_t minOperands, maxOperands;
-    bool mute, range, map;
+    std::vector<std::string> options; // beyond --map, --json and --help
     std::function<TCliReport(const TCliArguments&)> run;
 };
 
@@ -45,26 +39,6 @@ const CommandSpec* FindCommand(const std::string& name) {
         if (name == spec.name)
             return &spec;
     return nullptr;
-}
-
-// The register map: --map when given, else QMX4600.addr in the current
-// folder (its name in any case), else the one installed with the program:
-// share/qmx4600 beside the bin folder this program runs from, wherever the
-// installation was put.
-std::string MapPath(const TCliArguments& arguments) {
-    if (arguments.map)
-        return *arguments.map;
-    if (std::optional<std::string> found = FindFileNoCase(".", MapFileName))
-        return *found;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path installed =
-            program.parent_path().parent_path() / QMX_INSTALLED_DATA_DIR / MapFileName;
-        if (std::filesystem::is_regular_file(installed, error))
-            return installed.string();
-    }
-    return MapFileName;
 }
 
 // A sub-address the map defines; anything else is refused before the device
@@ -91,13 +65,22 @@ QJsonObject RegisterJson(TCliDevice& device, int sub, const std::vector<uint8_t>
                        {"bytes", QString::fromStdString(BytesText(bytes))}};
 }
 
+QJsonArray RegistersJson(TCliDevice& device, const std::map<int, std::vector<uint8_t>>& registers) {
+    QJsonArray array;
+    for (const auto& [sub, bytes] : registers)
+        array.append(RegisterJson(device, sub, bytes));
+    return array;
+}
+
 void ThrowOnTransferFailure(TCliDevice& device, const std::string& what) {
     if (std::optional<std::string> failure = device.FirstFailure())
         throw TCliFailure(TCliFailure::DeviceStatus, what + ": " + *failure);
 }
 
-// The records of a configuration file as the table reads them; a file that
-// cannot be read, has problems or holds no register is refused.
+// The records of a configuration file as the table reads them. Whatever the
+// reader reports (a record cut short, a character that is not a hex digit,
+// a register the map does not know) refuses the whole file, as does a file
+// that cannot be read or holds no register.
 RegisterImage CheckedFileImage(TCliDevice& device, const std::string& fileName) {
     RegisterImage image = FileImage(device.Table(), fileName, fileName);
     if (!image.problems.empty())
@@ -107,89 +90,21 @@ RegisterImage CheckedFileImage(TCliDevice& device, const std::string& fileName) 
     return image;
 }
 
-RegisterImage CheckedDeviceImage(TCliDevice& device, const std::vector<int>& subs) {
+RegisterImage CheckedDeviceImage(TCliDevice& device, const std::vector<int>& subs,
+                                 const std::string& stopped = "reading the device stopped") {
     RegisterImage image = subs.empty() ? DeviceImage(device.Table()) : DeviceImage(device.Table(), subs);
     image.title = "device";
-    ThrowOnTransferFailure(device, "reading the device stopped");
+    ThrowOnTransferFailure(device, stopped);
     if (!image.problems.empty())
         throw TCliFailure(TCliFailure::DeviceStatus, image.problems.front());
     return image;
 }
 
 TCliDevice& OpenDevice(std::unique_ptr<TCliDevice>& holder, const TCliArguments& arguments) {
-    holder = std::make_unique<TCliDevice>();
-    holder->ReadMap(MapPath(arguments));
+    const TCliSetup setup = CliSetup(arguments);
+    holder = std::make_unique<TCliDevice>(setup.choice, setup.address);
+    holder->ReadMap(setup.mapPath);
     return *holder;
-}
-
-TCliReport Adapters(const TCliArguments& arguments) {
-    TCliReport report;
-    BridgeAdapter bridge(std::make_unique<LinuxKernelI2c>());
-    int32_t bridgeStatus = AdapterStatus::AlsoDone;
-    const AdapterResult bridgeResult = bridge.ConnectUSB(bridgeStatus);
-    std::string bridgeText;
-    bool bridgeReady = false;
-    if (bridgeResult >= 0 && bridgeStatus == AdapterStatus::Done) {
-        bridgeText = "ready";
-        bridgeReady = true;
-    } else if (bridgeResult >= 0 && bridgeStatus == AdapterStatus::NoAdapter) {
-        bridgeText = "none plugged in";
-    } else {
-        bridgeText = "cannot be used: " + (bridge.Problem().empty() ? "no answer" : bridge.Problem());
-    }
-
-    SimulatorSocketAdapter simulator;
-    int32_t simulatorStatus = AdapterStatus::AlsoDone;
-    const AdapterResult simulatorResult = simulator.ConnectUSB(simulatorStatus);
-    const std::string socket = SimulatorSocketPath();
-    std::string simulatorText;
-    bool simulatorReady = false;
-    if (simulatorResult >= 0 && simulatorStatus == AdapterStatus::Done) {
-        simulatorText = "ready at " + socket;
-        simulatorReady = true;
-    } else if (simulatorResult >= 0 && simulatorStatus == AdapterStatus::NoAdapter) {
-        simulatorText = "not running (looked for " + socket + ")";
-    } else {
-        simulatorText = "does not answer at " + socket;
-    }
-
-    const std::string used = bridgeReady ? "bridge" : simulatorReady ? "simulator" : "none";
-    report.lines = {"bridge: " + bridgeText, "simulator: " + simulatorText, "in use: " + used};
-
-    // Each bridge on its own line, with what keeps it from use: no access to
-    // its device node, or registers of the map longer than it carries.
-    TConfigDataUnit table;
-    std::error_code error;
-    const std::string map = MapPath(arguments);
-    const bool haveMap = std::filesystem::is_regular_file(map, error) && table.ReadMapFile(map);
-    LinuxKernelI2c kernel;
-    QJsonArray bridges;
-    for (const TBridgeReport& found : DescribeBridges(kernel, haveMap ? &table : nullptr)) {
-        report.lines.push_back("  " + found.Line());
-        QJsonArray tooLong;
-        for (int sub : found.tooLong)
-            tooLong.append(QString::fromStdString(SubText(sub)));
-        bridges.append(QJsonObject{{"device", QString::fromStdString(found.device)},
-                                   {"bus", QString::fromStdString(found.busName)},
-                                   {"chip", QString::fromStdString(found.chip)},
-                                   {"opens", found.opens},
-                                   {"problem", QString::fromStdString(found.problem)},
-                                   {"maxWrite", found.maxWrite},
-                                   {"maxRead", found.maxRead},
-                                   {"tooLong", tooLong}});
-    }
-    report.json = QJsonObject{
-        {"bridge", QJsonObject{{"ready", bridgeReady}, {"text", QString::fromStdString(bridgeText)}}},
-        {"simulator", QJsonObject{{"ready", simulatorReady},
-                                  {"socket", QString::fromStdString(socket)},
-                                  {"text", QString::fromStdString(simulatorText)}}},
-        {"inUse", QString::fromStdString(used)},
-        {"bridges", bridges}};
-    if (used == "none") {
-        report.status = TCliFailure::DeviceStatus;
-        report.reason = "no adapter can be used";
-    }
-    return report;
 }
 
 TCliReport Read(const TCliArguments& arguments) {
@@ -203,7 +118,7 @@ TCliReport Read(const TCliArguments& arguments) {
         throw TCliFailure(TCliFailure::DeviceStatus, "read from " + device.Label(sub) + " failed");
     TCliReport report;
     report.lines = {BytesText(*bytes)};
-    report.json = RegisterJson(device, sub, *bytes);
+    report.json["registers"] = QJsonArray{RegisterJson(device, sub, *bytes)};
     return report;
 }
 
@@ -228,45 +143,91 @@ TCliReport Write(const TCliArguments& arguments) {
     ThrowOnTransferFailure(device, "write");
     TCliReport report;
     report.lines = {"wrote " + device.Label(sub) + ": " + BytesText(bytes)};
-    report.json = RegisterJson(device, sub, bytes);
+    report.json["registers"] = QJsonArray{RegisterJson(device, sub, bytes)};
     return report;
 }
 
-void WriteSoftMute(TCliDevice& device, uint8_t value) {
-    device.Table().SetData(TVolume::SoftMuteRegister, std::span<const uint8_t>(&value, 1));
-    device.Table().WriteRegister(TVolume::SoftMuteRegister);
+// "0x00-0x02": the runs of sub-addresses, for a message.
+std::string SubRuns(const std::vector<int>& subs) {
+    std::string text;
+    for (size_t i = 0; i < subs.size();) {
+        size_t end = i;
+        while (end + 1 < subs.size() && subs[end + 1] == subs[end] + 1)
+            ++end;
+        text += (text.empty() ? "" : ", ") + SubText(subs[i]) + (end > i ? "-" + SubText(subs[end]) : "");
+        i = end + 1;
+    }
+    return text;
 }
 
 TCliReport Load(const TCliArguments& arguments) {
     std::unique_ptr<TCliDevice> holder;
     TCliDevice& device = OpenDevice(holder, arguments);
+    TConfigDataUnit& table = device.Table();
     const std::string& file = arguments.operands[0];
-    const size_t count = CheckedFileImage(device, file).registers.size();
+    const RegisterImage image = CheckedFileImage(device, file);
+    // The clock status, reserved and factory areas: the tool's own saves
+    // leave them out, and a file that holds them was not made by a save.
+    std::vector<int> excluded;
+    for (const auto& [sub, bytes] : image.registers)
+        if (TConfigDataUnit::IsExcludedFromSave(sub))
+            excluded.push_back(sub);
+    if (arguments.mute && table.GetSize(TMuteBracket::SoftMuteRegister) <= 0)
+        Usage("--mute needs the soft-mute register 0x0f, which the register map does not define");
+    if (!excluded.empty() && !arguments.all)
+        Usage(file + ": holds registers that a whole save leaves out (" + SubRuns(excluded) +
+              "); give --all to send them too");
     device.Connect();
-    // The mute bracket of the File menu: all channels stay muted while the
-    // file rewrites the processing. After a failed transfer the transport
-    // sends nothing more, so the outputs stay muted then.
-    if (arguments.mute)
-        WriteSoftMute(device, 0xFF);
-    const FileReport loaded = device.Table().LoadConfigFile(file);
-    if (arguments.mute)
-        WriteSoftMute(device, 0x00);
+    // The mute bracket of the File menu: every output stays muted while the
+    // file rewrites the processing; the file's own 0x0F is held back and
+    // goes out last, or the device's value from before when the file has
+    // none. After a failed transfer nothing more is sent: the device stays
+    // muted.
+    std::optional<TMuteBracket> bracket;
+    if (arguments.mute) {
+        const std::optional<std::vector<uint8_t>> before = table.ReadBack(TMuteBracket::SoftMuteRegister);
+        ThrowOnTransferFailure(device, "reading the mutes before the load stopped; nothing sent");
+        if (before)
+            table.SetData(TMuteBracket::SoftMuteRegister, *before);
+        bracket.emplace(table);
+    }
+    const FileReport loaded = table.LoadConfigFile(file);
+    bracket.reset();
     if (!loaded.opened)
         Usage("cannot read " + file);
     ThrowOnTransferFailure(device, "load of " + file + " stopped");
+    const int count = static_cast<int>(image.registers.size());
     TCliReport report;
     report.lines = {"loaded " + file + ": " + std::to_string(count) + " registers" +
                     (arguments.mute ? " (muted while loading)" : "")};
-    report.json = QJsonObject{{"file", QString::fromStdString(file)},
-                              {"registers", static_cast<int>(count)},
-                              {"writes", device.SuccessfulWrites()},
-                              {"muted", arguments.mute}};
+    report.json["file"] = QString::fromStdString(file);
+    report.json["registers"] = RegistersJson(device, image.registers);
+    report.json["count"] = count;
+    report.json["writes"] = device.SuccessfulWrites();
+    report.json["muted"] = arguments.mute;
     return report;
+}
+
+// A span saved as the registers of the map between two sub-addresses, in
+// sub-address order, whatever slots the map gave them: a table of just
+// those registers writes the file.
+SaveOutcome SaveSpan(TCliDevice& device, const std::string& file, const RegisterImage& image) {
+    TConfigDataUnit span;
+    int index = 0;
+    for (const auto& [sub, bytes] : image.registers) {
+        span.SetSubAddress(index, sub);
+        span.SetSize(index, device.Table().GetSize(sub));
+        span.SetName(sub, device.Table().GetName(sub));
+        span.SetData(sub, bytes);
+        ++index;
+    }
+    return span.SaveRegisterSpan(file, 0, index - 1);
 }
 
 TCliReport Save(const TCliArguments& arguments) {
     std::unique_ptr<TCliDevice> holder;
     TCliDevice& device = OpenDevice(holder, arguments);
+    TConfigDataUnit& table = device.Table();
     const std::string& file = arguments.operands[0];
     const bool span = arguments.from || arguments.to;
     auto bound = [](const std::optional<std::string>& text, int otherwise) {
@@ -281,29 +242,37 @@ TCliReport Save(const TCliArguments& arguments) {
     const int last = bound(arguments.to, 0xFF);
     if (first > last)
         Usage("--from " + SubText(first) + " lies after --to " + SubText(last));
-    device.Connect();
-    TConfigDataUnit& table = device.Table();
-    table.ReadRegisters(static_cast<uint8_t>(first), static_cast<uint8_t>(last));
-    // The table's read of a range ends below 0xff; a span that asks for that
-    // register reads it on its own.
-    if (span && last == 0xFF && table.GetSize(0xFF) > 0 && !device.FirstFailure())
-        if (std::optional<std::vector<uint8_t>> bytes = table.ReadBack(0xFF))
-            table.SetData(0xFF, *bytes);
-    ThrowOnTransferFailure(device, "reading the device stopped; " + file + " not written");
-    const SaveOutcome outcome =
-        span ? table.SaveRegisterSpan(file, first, last) : table.SaveConfigFileNoPrompt(file);
-    if (outcome != SaveOutcome::Saved)
-        Usage("cannot write " + file);
-    int count = 0;
+    // The registers the file will hold, by sub-address: a whole save leaves
+    // out what the tool's own saves leave out.
+    std::vector<int> subs;
     for (int sub = first; sub <= last; ++sub)
         if (table.GetSize(sub) > 0 && (span || !TConfigDataUnit::IsExcludedFromSave(sub)))
-            ++count;
+            subs.push_back(sub);
+    if (subs.empty())
+        Usage("the register map defines no register from " + SubText(first) + " to " + SubText(last));
+    // The target is tried before the device is read: the same writer,
+    // opened and dropped without a commit, leaves any file as it was.
+    {
+        SafeFileWriter target(file);
+        if (!target.IsOpen())
+            Usage("cannot write " + file + ": " + std::strerror(target.Error()));
+    }
+    device.Connect();
+    const RegisterImage image =
+        CheckedDeviceImage(device, subs, "reading the device stopped; " + file + " not written");
+    for (const auto& [sub, bytes] : image.registers)
+        table.SetData(sub, bytes);
+    const SaveOutcome outcome = span ? SaveSpan(device, file, image) : table.SaveConfigFileNoPrompt(file);
+    if (outcome != SaveOutcome::Saved)
+        Usage("cannot write " + file);
+    const int count = static_cast<int>(image.registers.size());
     TCliReport report;
     report.lines = {"saved " + std::to_string(count) + " registers to " + file};
-    report.json = QJsonObject{{"file", QString::fromStdString(file)},
-                              {"registers", count},
-                              {"from", QString::fromStdString(SubText(first))},
-                              {"to", QString::fromStdString(SubText(last))}};
+    report.json["file"] = QString::fromStdString(file);
+    report.json["registers"] = RegistersJson(device, image.registers);
+    report.json["count"] = count;
+    report.json["from"] = QString::fromStdString(SubText(first));
+    report.json["to"] = QString::fromStdString(SubText(last));
     return report;
 }
 
@@ -313,12 +282,10 @@ TCliReport Dump(const TCliArguments& arguments) {
     device.Connect();
     const RegisterImage image = CheckedDeviceImage(device, {});
     TCliReport report;
-    QJsonArray registers;
-    for (const auto& [sub, bytes] : image.registers) {
+    for (const auto& [sub, bytes] : image.registers)
         report.lines.push_back(device.Label(sub) + "  " + BytesText(bytes));
-        registers.append(RegisterJson(device, sub, bytes));
-    }
-    report.json = QJsonObject{{"registers", registers}};
+    report.json["registers"] = RegistersJson(device, image.registers);
+    report.json["count"] = static_cast<int>(image.registers.size());
     return report;
 }
 
@@ -326,21 +293,23 @@ QJsonValue BytesJson(bool held, const std::vector<uint8_t>& bytes) {
     return held ? QJsonValue(QString::fromStdString(BytesText(bytes))) : QJsonValue();
 }
 
-// The differing rows of a comparison, as lines and as JSON.
-void ReportDifferences(TCliReport& report, const RegisterComparison& comparison, const char* leftKey,
-                       const std::string& leftName, const char* rightKey, const std::string& rightName) {
-    QJsonArray differences;
+// Every compared register with both sides (null where a side lacks it) and
+// whether they differ; the differing ones also as lines.
+void ReportComparison(TCliReport& report, const RegisterComparison& comparison, const char* leftKey,
+                      const std::string& leftName, const char* rightKey, const std::string& rightName) {
+    QJsonArray registers;
     for (const RegisterRow& row : comparison.rows) {
-        if (!row.differs)
-            continue;
-        report.lines.push_back(DifferenceLine(row, leftName, rightName));
-        differences.append(QJsonObject{{"sub", QString::fromStdString(SubText(row.subAddress))},
-                                       {"name", QString::fromStdString(row.name)},
-                                       {leftKey, BytesJson(row.inLeft, row.left)},
-                                       {rightKey, BytesJson(row.inRight, row.right)}});
+        if (row.differs)
+            report.lines.push_back(DifferenceLine(row, leftName, rightName));
+        registers.append(QJsonObject{{"sub", QString::fromStdString(SubText(row.subAddress))},
+                                     {"name", QString::fromStdString(row.name)},
+                                     {leftKey, BytesJson(row.inLeft, row.left)},
+                                     {rightKey, BytesJson(row.inRight, row.right)},
+                                     {"differs", row.differs}});
     }
-    report.json["registers"] = static_cast<int>(comparison.rows.size());
-    report.json["differences"] = differences;
+    report.json["registers"] = registers;
+    report.json["count"] = static_cast<int>(comparison.rows.size());
+    report.json["differences"] = comparison.differences;
 }
 
 TCliReport Verify(const TCliArguments& arguments) {
@@ -356,7 +325,7 @@ TCliReport Verify(const TCliArguments& arguments) {
     const RegisterComparison comparison = CompareImages(device.Table(), expected, found);
     TCliReport report;
     report.json["file"] = QString::fromStdString(file);
-    ReportDifferences(report, comparison, "file", "file", "device", "device");
+    ReportComparison(report, comparison, "file", "file", "device", "device");
     const std::string total = std::to_string(comparison.rows.size());
     if (comparison.differences > 0) {
         report.status = TCliFailure::DeviceStatus;
@@ -383,14 +352,19 @@ TCliReport Diff(const TCliArguments& arguments) {
     if (b != "device")
         right = CheckedFileImage(device, b);
     if (!left || !right) {
+        // Against the device only the file's registers count, so only they
+        // are read.
+        std::vector<int> subs;
+        for (const auto& [sub, bytes] : (left ? left : right)->registers)
+            subs.push_back(sub);
         device.Connect();
-        (left ? right : left) = CheckedDeviceImage(device, {});
+        (left ? right : left) = CheckedDeviceImage(device, subs);
     }
     const RegisterComparison comparison = CompareImages(device.Table(), *left, *right);
     TCliReport report;
     report.json["a"] = QString::fromStdString(a);
     report.json["b"] = QString::fromStdString(b);
-    ReportDifferences(report, comparison, "a", "A", "b", "B");
+    ReportComparison(report, comparison, "a", "A", "b", "B");
     if (comparison.differences > 0) {
         report.status = TCliFailure::DeviceStatus;
         report.reason = std::to_string(comparison.differences) +
@@ -402,99 +376,108 @@ TCliReport Diff(const TCliArguments& arguments) {
     return report;
 }
 
+TCliReport Adapters(const TCliArguments& arguments) {
+    TCliReport report = ListAdapters(arguments);
+    report.json["registers"] = QJsonArray();
+    return report;
+}
+
+const std::vector<std::string> DeviceOptions = {"--address", "--bus", "--simulator"};
+
+std::vector<std::string> With(std::vector<std::string> options, const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        {"adapters", "adapters",
-         "Lists the adapters found (a USB-to-I2C bridge, the simulator) and why one that is there cannot be "
-         "used.",
-         0, 0, false, false, false, Adapters},
-        {"read", "read SUB",
-         "Reads one register and prints its bytes in hex, as many as the register map says.", 1, 1, false,
-         false, true, Read},
-        {"write", "write SUB BYTES...",
-         "Writes one register: exactly as many hex bytes as the register map gives it, most significant "
-         "first.",
-         2, 65536, false, false, true, Write},
-        {"load", "load FILE.cfg [--mute]",
-         "Sends a configuration file as the tool's File menu does; --mute mutes all channels while it is "
-         "sent. "
-         "Stops at the first failed transfer and names the register.",
-         1, 1, true, false, true, Load},
-        {"save", "save FILE.cfg [--from SUB --to SUB]",
-         "Reads the device and writes its registers to a configuration file in the tool's format; the file "
-         "is replaced only once it is complete.",
-         1, 1, false, true, true, Save},
-        {"dump", "dump", "Reads every register the register map defines and prints its name and bytes.", 0, 0,
-         false, false, true, Dump},
-        {"verify", "verify FILE.cfg",
-         "Reads back every register of the file from the device and lists the ones that differ; exit status "
-         "0 only when all match.",
-         1, 1, false, false, true, Verify},
-        {"diff", "diff A B",
-         "Compares two configuration files, or a file and the device (write 'device'), register by register.",
-         2, 2, false, false, true, Diff},
+        {"adapters",
+         "adapters",
+         "list the adapters and the one a command would use",
+         "Lists the adapters found (each USB-to-I2C bridge, the simulator), why one that\n"
+         "is there cannot be used, and which one a command with the same options uses.",
+         0,
+         0,
+         {"--bus", "--simulator"},
+         Adapters},
+        {"read", "read SUB", "print the bytes of one register",
+         "Reads one register and prints its bytes in hex, as many as the register map\n"
+         "gives it.",
+         1, 1, DeviceOptions, Read},
+        {"write", "write SUB BYTES...", "write one register",
+         "Writes one register: exactly as many hex bytes as the register map gives it,\n"
+         "most significant first.",
+         2, 65536, DeviceOptions, Write},
+        {"load", "load FILE [--mute] [--all]", "send a configuration file to the device",
+         "Sends a configuration file as the tool's File menu does and stops at the first\n"
+         "failed transfer, naming the register. A file with any problem is refused and\n"
+         "nothing is sent; so is one holding registers that a whole save leaves out\n"
+         "(0x00-0x02, 0x24-0x3f, 0xb2-0xce, 0xe1-0xff) unless --all is given.\n"
+         "--mute sends 0x0f = ff first and the file's own 0x0f (or the device's value\n"
+         "from before) last; after a failed transfer the device stays muted.",
+         1, 1, With(DeviceOptions, {"--mute", "--all"}), Load},
+        {"save", "save FILE [--from SUB] [--to SUB]", "write the device's registers to a file",
+         "Reads the device and writes its registers to a configuration file in the\n"
+         "tool's format, replacing the file only once it is complete. The whole save\n"
+         "leaves out 0x00-0x02, 0x24-0x3f, 0xb2-0xce and 0xe1-0xff, as the tool's own\n"
+         "does; a span (--from, --to) holds every register of the map between the two\n"
+         "sub-addresses, those included.",
+         1, 1, With(DeviceOptions, {"--from", "--to"}), Save},
+        {"dump", "dump", "print every register of the map",
+         "Reads every register the register map defines and prints its name and bytes.", 0, 0, DeviceOptions,
+         Dump},
+        {"verify", "verify FILE", "compare the device with a configuration file",
+         "Reads back every register of the file from the device and lists the ones\n"
+         "that differ; the exit status is 0 only when all match.",
+         1, 1, DeviceOptions, Verify},
+        {"diff", "diff A B", "compare two files, or a file and 'device'",
+         "Compares two configuration files, or a file and the device (write 'device'),\n"
+         "register by register.",
+         2, 2, DeviceOptions, Diff},
     };
     return commands;
 }
 
-constexpr const char* CommonOptions =
-    "Options:\n"
-    "  --map FILE  the register map (default: QMX4600.addr in the current folder, then the installed one)\n"
-    "  --json      machine-readable output on standard output\n"
-    "  --help      this help\n"
-    "Exit status: 0 success, 1 the device disagrees or a transfer failed, 2 bad usage or a bad file.\n";
+const std::vector<std::string> CommonOptions = {"--map", "--json", "--help"};
+
+constexpr const char* NumbersAndStatus =
+    "SUB and BYTES are hex, with or without 0x, in either case; a lone digit is\n"
+    "that value (8 is 0x08, whereas the tool's byte fields read 8 as 0x80).\n"
+    "Exit status: 0 success, 1 the device disagrees or a transfer failed,\n"
+    "2 bad usage or a bad file.\n";
 
 } // namespace
 
-TCliArguments ParseCliArguments(const std::vector<std::string>& arguments) {
-    TCliArguments parsed;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        auto value = [&](std::optional<std::string>& into) {
-            if (i + 1 >= arguments.size())
-                Usage(argument + " needs a value");
-            into = arguments[++i];
-        };
-        if (argument == "--json")
-            parsed.json = true;
-        else if (argument == "--mute")
-            parsed.mute = true;
-        else if (argument == "--help" || argument == "-h")
-            parsed.help = true;
-        else if (argument == "--map")
-            value(parsed.map);
-        else if (argument == "--from")
-            value(parsed.from);
-        else if (argument == "--to")
-            value(parsed.to);
-        else if (argument.size() > 1 && argument[0] == '-')
-            Usage("unknown option " + argument);
-        else if (parsed.command.empty())
-            parsed.command = argument;
-        else
-            parsed.operands.push_back(argument);
-    }
-    return parsed;
+std::string CliVersion() {
+    return std::string("qmx4600-cli ") + QMX_VERSION;
 }
 
 std::optional<std::string> CliHelp(const std::string& command) {
     if (command.empty()) {
-        std::string text =
-            "Usage: qmx4600-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
-            "Reads and writes the QMX4600's registers at device address 0x36 through the adapter "
-            "the configuration tool uses.\n\nCommands:\n";
-        for (const CommandSpec& spec : Commands())
-            text += std::string("  ") + spec.synopsis + "\n";
-        return text + "\n" + CommonOptions + "'qmx4600-cli COMMAND --help' describes one command.\n";
+        std::string text = "Usage: qmx4600-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
+                           "Reads and writes the registers of the QMX4600 through the adapter the\n"
+                           "configuration tool uses.\n\nCommands:\n";
+        for (const CommandSpec& spec : Commands()) {
+            std::string synopsis = std::string("  ") + spec.name;
+            synopsis.resize(12, ' ');
+            text += synopsis + spec.summary + "\n";
+        }
+        text += "\nOptions:\n" +
+                OptionHelp({"--map", "--address", "--bus", "--simulator", "--json", "--help", "--version"}) +
+                "\n" + NumbersAndStatus +
+                "'qmx4600-cli COMMAND --help' describes one command and its options.\n";
+        return text;
     }
     const CommandSpec* spec = FindCommand(command);
     if (!spec)
         return std::nullopt;
-    return std::string("Usage: qmx4600-cli ") + spec->synopsis + " [OPTIONS]\n" + spec->description + "\n\n" +
-           CommonOptions;
+    return std::string("Usage: qmx4600-cli ") + spec->synopsis + " [OPTIONS]\n" + spec->description +
+           "\n\nOptions:\n" + OptionHelp(With(spec->options, CommonOptions)) + "\n" + NumbersAndStatus;
 }
 
 TCliReport RunCliCommand(const TCliArguments& arguments) {
+    if (arguments.problem)
+        Usage(*arguments.problem);
     const CommandSpec* spec = FindCommand(arguments.command);
     if (!spec)
         Usage(arguments.command.empty() ? "no command given (try --help)"
@@ -502,12 +485,16 @@ TCliReport RunCliCommand(const TCliArguments& arguments) {
     const size_t count = arguments.operands.size();
     if (count < spec->minOperands || count > spec->maxOperands)
         Usage(std::string("usage: qmx4600-cli ") + spec->synopsis);
-    if (arguments.mute && !spec->mute)
-        Usage(std::string("--mute does not apply to ") + spec->name);
-    if ((arguments.from || arguments.to) && !spec->range)
-        Usage(std::string("--from and --to do not apply to ") + spec->name);
+    for (const std::string& option : arguments.given) {
+        const std::vector<std::string> allowed = With(spec->options, CommonOptions);
+        if (std::find(allowed.begin(), allowed.end(), option) == allowed.end())
+            Usage(option + " does not apply to " + spec->name);
+    }
     TCliReport report = spec->run(arguments);
     report.json["command"] = QString::fromStdString(spec->name);
     report.json["ok"] = report.status == 0;
+    report.json["status"] = report.status;
+    if (report.status != 0)
+        report.json["error"] = QString::fromStdString(report.reason);
     return report;
 }

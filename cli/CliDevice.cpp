@@ -1,6 +1,8 @@
 #include "CliDevice.h"
 
+#include "CliBridges.h"
 #include "Conversions.h"
+#include "LineConnection.h"
 #include "LinuxKernelI2c.h"
 #include "SimulatorSocketAdapter.h"
 #include "SimulatorSocketPath.h"
@@ -8,17 +10,54 @@
 
 #include <cstdio>
 
-namespace {
-
-std::unique_ptr<IPMBusTransport> MakeAdapter(SystemAdapter*& adapter) {
-    auto made =
-        std::make_unique<SystemAdapter>(std::make_unique<BridgeAdapter>(std::make_unique<LinuxKernelI2c>()),
-                                        std::make_unique<SimulatorSocketAdapter>());
-    adapter = made.get();
-    return made;
+std::unique_ptr<IPMBusTransport> MakeChosenAdapter(const TAdapterChoice& choice, BridgeAdapter** bridge) {
+    if (choice.simulatorOnly) {
+        if (bridge)
+            *bridge = nullptr;
+        return std::make_unique<SimulatorSocketAdapter>();
+    }
+    std::unique_ptr<IKernelI2c> kernel = std::make_unique<LinuxKernelI2c>();
+    if (choice.bus)
+        kernel = std::make_unique<TOneBusKernel>(std::move(kernel), *choice.bus);
+    auto made = std::make_unique<BridgeAdapter>(std::move(kernel));
+    if (bridge)
+        *bridge = made.get();
+    if (choice.bus)
+        return made;
+    return std::make_unique<SystemAdapter>(std::move(made), std::make_unique<SimulatorSocketAdapter>());
 }
 
-} // namespace
+SimulatorState ProbeSimulator() {
+    SimulatorSocketAdapter simulator;
+    int32_t status = AdapterStatus::AlsoDone;
+    if (simulator.ConnectUSB(status) < 0)
+        return SimulatorState::NoAnswer;
+    if (status == AdapterStatus::Done)
+        return SimulatorState::Ready;
+    if (status != AdapterStatus::NoAdapter)
+        return SimulatorState::NoAnswer;
+    // "No adapter" is both a socket nobody serves and a simulator whose
+    // adapter was unplugged (SIM UNPLUG): only a running one takes a connection.
+    LineConnection connection;
+    return connection.Connect(SimulatorSocketPath(), SimulatorSocketAdapter::ReplyTimeout) == 0
+               ? SimulatorState::Unplugged
+               : SimulatorState::NotRunning;
+}
+
+std::string SimulatorStateText(SimulatorState state) {
+    const std::string socket = SimulatorSocketPath();
+    switch (state) {
+    case SimulatorState::Ready:
+        return "ready at " + socket;
+    case SimulatorState::Unplugged:
+        return "unplugged (the simulator at " + socket + " runs, its adapter unplugged)";
+    case SimulatorState::NotRunning:
+        return "not running (looked for " + socket + ")";
+    case SimulatorState::NoAnswer:
+        break;
+    }
+    return "does not answer at " + socket;
+}
 
 std::optional<int> ParseHexByte(const std::string& text) {
     std::string digits = text;
@@ -41,8 +80,10 @@ std::string SubText(int subAddress) {
     return text;
 }
 
-TCliDevice::TCliDevice() : transport_(MakeAdapter(adapter_), &ui_) {
+TCliDevice::TCliDevice(const TAdapterChoice& choice, uint8_t deviceAddress)
+    : choice_(choice), deviceAddress_(deviceAddress), transport_(MakeChosenAdapter(choice, &bridge_), &ui_) {
     table_.SetBus(this);
+    table_.SetDeviceAddressSource(this);
 }
 
 TCliDevice::~TCliDevice() = default;
@@ -53,6 +94,10 @@ void TCliDevice::ReadMap(const std::string& fileName) {
     if (!table_.MapFileProblems().empty())
         throw TCliFailure(TCliFailure::UsageStatus,
                           "the register map has problems: " + ProblemSummary(table_.MapFileProblems()));
+    for (int sub = 0; sub <= 0xFF; ++sub)
+        if (table_.GetSize(sub) > 0)
+            return;
+    throw TCliFailure(TCliFailure::UsageStatus, "the register map " + fileName + " defines no register");
 }
 
 void TCliDevice::Connect() {
@@ -60,13 +105,20 @@ void TCliDevice::Connect() {
     transport_.OnDeviceChange();
     if (transport_.IsUsbConnected())
         return;
-    const std::string& problem = adapter_->Problem();
-    throw TCliFailure(TCliFailure::DeviceStatus,
-                      "no adapter: " + (problem.empty()
-                                            ? "no USB-to-I2C bridge is plugged in and no simulator "
-                                              "answers at " +
-                                                  SimulatorSocketPath()
-                                            : problem));
+    std::string reason;
+    if (choice_.simulatorOnly) {
+        reason = "the simulator is " + SimulatorStateText(ProbeSimulator());
+    } else if (choice_.bus) {
+        reason = !bridge_->Problem().empty() ? bridge_->Problem()
+                                             : "/dev/i2c-" + std::to_string(*choice_.bus) +
+                                                   " is not a USB-to-I2C bridge the tool knows";
+    } else {
+        reason =
+            !bridge_->Problem().empty()
+                ? bridge_->Problem()
+                : "no USB-to-I2C bridge is plugged in and no simulator answers at " + SimulatorSocketPath();
+    }
+    throw TCliFailure(TCliFailure::DeviceStatus, "no adapter: " + reason);
 }
 
 std::optional<std::string> TCliDevice::FirstFailure() const {
@@ -80,14 +132,23 @@ std::string TCliDevice::Label(int subAddress) const {
     return SubText(subAddress) + (name.empty() ? "" : " " + name);
 }
 
+bool TCliDevice::AdapterStillThere() const {
+    std::unique_ptr<IPMBusTransport> fresh = MakeChosenAdapter(choice_);
+    int32_t status = AdapterStatus::AlsoDone;
+    return fresh->ConnectUSB(status) >= 0 && status == AdapterStatus::Done;
+}
+
 void TCliDevice::Watch(bool write, uint8_t subAddress) {
     if (transport_.IsTransferOk()) {
         successfulWrites_ += write ? 1 : 0;
         return;
     }
-    if (!failure_)
-        failure_ = std::string(write ? "write to " : "read from ") + Label(subAddress) + " failed (" +
-                   (ui_.BusStatus().empty() ? "I2C Error" : ui_.BusStatus()) + ")";
+    if (failure_)
+        return;
+    // The words of the tool's status area: the device did not answer while
+    // the adapter is there, or the adapter itself is gone.
+    const std::string kind = AdapterStillThere() ? "I2C Error" : "USB Error";
+    failure_ = std::string(write ? "write to " : "read from ") + Label(subAddress) + " failed (" + kind + ")";
 }
 
 void TCliDevice::I2CWrite(uint8_t deviceAddress, uint8_t subAddress, int count, const uint8_t* bytes) {

@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-class SystemAdapter;
+class BridgeAdapter;
+class IPMBusTransport;
 
 // Why a command ended early, with the exit status it ends with:
 // 1 the device disagreed or a transfer failed, 2 bad usage or a bad file.
@@ -26,17 +27,38 @@ private:
     int status_;
 };
 
+// Which adapter a command goes through: by default the tool's own choice (a
+// bridge first, then the simulator); or only the bridge at /dev/i2c-<bus>;
+// or only the simulator (its socket, when one was named, is set as
+// QMX4600_SIM_SOCKET for the whole program before this is used).
+struct TAdapterChoice {
+    std::optional<int> bus;
+    bool simulatorOnly = false;
+};
+
+// A new adapter as chosen; `bridge`, when given, is pointed at its bridge
+// part (null for the simulator alone).
+std::unique_ptr<IPMBusTransport> MakeChosenAdapter(const TAdapterChoice& choice,
+                                                   BridgeAdapter** bridge = nullptr);
+
+// What the simulator at its socket answers, asked on a connection of its own.
+enum class SimulatorState { Ready, Unplugged, NotRunning, NoAnswer };
+SimulatorState ProbeSimulator();
+// "ready at S", "unplugged (...)", "not running (looked for S)", ...
+std::string SimulatorStateText(SimulatorState state);
+
 // The register table on its map, and the way to the device the tool itself
-// uses: the system adapter (bridge first, then the simulator) behind the I2C
-// transport. Between the two sits a watch that remembers the first transfer
+// uses: the chosen adapter behind the I2C transport, at the chosen device
+// address. Between the two sits a watch that remembers the first transfer
 // that failed, so a command can say which register it stopped at.
-class TCliDevice : private IRegisterBus {
+class TCliDevice : private IRegisterBus, private IDeviceAddressSource {
 public:
-    TCliDevice();
+    TCliDevice(const TAdapterChoice& choice, uint8_t deviceAddress);
     ~TCliDevice() override;
 
-    // Reads the register map; a map that cannot be read or has problems is a
-    // bad file (the names and sizes of every later step come from it).
+    // Reads the register map; a map that cannot be read, has problems or
+    // defines no register is a bad file (the names and sizes of every later
+    // step come from it).
     void ReadMap(const std::string& fileName);
 
     // Asks the adapter whether it is ready, without the reset pulse the tool
@@ -46,7 +68,9 @@ public:
     TConfigDataUnit& Table() { return table_; }
 
     // The first failed transfer since Connect, as "write to 0x41
-    // r_A_to_ipmix[1] failed (I2C Error)"; nothing while all went through.
+    // r_A_to_ipmix[1] failed (I2C Error)": "I2C Error" while the adapter is
+    // still there (the device did not answer), "USB Error" when the adapter
+    // went away or stopped answering. Nothing while all went through.
     std::optional<std::string> FirstFailure() const;
     int SuccessfulWrites() const { return successfulWrites_; }
 
@@ -57,17 +81,23 @@ private:
     void I2CWrite(uint8_t deviceAddress, uint8_t subAddress, int count, const uint8_t* bytes) override;
     void I2CRead(uint8_t deviceAddress, uint8_t subAddress, int count, uint8_t* buffer) override;
     bool IsTransferOk() const override { return transport_.IsTransferOk(); }
+    uint8_t GetDeviceAddress() const override { return deviceAddress_; }
     void Watch(bool write, uint8_t subAddress);
+    // Whether the adapter, asked afresh, still answers ready.
+    bool AdapterStillThere() const;
 
+    TAdapterChoice choice_;
+    uint8_t deviceAddress_;
     TCliTransportUi ui_;
-    SystemAdapter* adapter_ = nullptr; // owned by the transport
+    BridgeAdapter* bridge_ = nullptr; // owned by the transport; null for the simulator alone
     TI2CForm transport_;
     TConfigDataUnit table_;
     std::optional<std::string> failure_;
     int successfulWrites_ = 0;
 };
 
-// "d9", "D9", "0xd9": a sub-address; nothing for anything else.
+// "d9", "D9", "0xd9": a sub-address; a lone digit is that value ("8" is
+// 0x08). Nothing for anything else.
 std::optional<int> ParseHexByte(const std::string& text);
 // "0xd9": a sub-address as the program writes it.
 std::string SubText(int subAddress);

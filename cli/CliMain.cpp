@@ -23,12 +23,15 @@ void PrintJson(const QJsonObject& object) {
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     std::signal(SIGXFSZ, SIG_IGN); // a write past a file size limit fails as any failed save
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool json = false;
+    // The whole line is read before anything is reported, so a usage error
+    // anywhere on it is given as JSON when --json is anywhere on it.
+    const TCliArguments parsed = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
     try {
-        const TCliArguments parsed = ParseCliArguments(arguments);
-        json = parsed.json;
-        if (parsed.help) {
+        if (parsed.version && !parsed.problem) {
+            std::cout << CliVersion() << '\n';
+            return 0;
+        }
+        if (parsed.help && !parsed.problem) {
             const std::optional<std::string> help = CliHelp(parsed.command);
             if (!help)
                 throw TCliFailure(TCliFailure::UsageStatus,
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         const TCliReport report = RunCliCommand(parsed);
-        if (json)
+        if (parsed.json)
             PrintJson(report.json);
         else
             for (const std::string& line : report.lines)
@@ -46,13 +49,19 @@ int main(int argc, char** argv) {
             std::cerr << "qmx4600-cli: " << report.reason << '\n';
         return report.status;
     } catch (const TCliFailure& failure) {
-        if (json)
-            PrintJson(QJsonObject{{"ok", false},
+        if (parsed.json)
+            PrintJson(QJsonObject{{"command", QString::fromStdString(parsed.command)},
+                                  {"ok", false},
                                   {"status", failure.Status()},
                                   {"error", QString::fromStdString(failure.what())}});
         std::cerr << "qmx4600-cli: " << failure.what() << '\n';
         return failure.Status();
     } catch (const std::exception& error) {
+        if (parsed.json)
+            PrintJson(QJsonObject{{"command", QString::fromStdString(parsed.command)},
+                                  {"ok", false},
+                                  {"status", 1},
+                                  {"error", QString::fromStdString(error.what())}});
         std::cerr << "qmx4600-cli: " << error.what() << '\n';
         return 1;
     }

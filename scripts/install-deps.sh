@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the tool needs, from Debian's
-# package archive. Does nothing when everything is already there.
+# package archive. Does nothing when everything is already there. Installing
+# needs root: it runs as root, or asks sudo (and says what to do without it).
 set -euo pipefail
 
 packages=(
@@ -11,11 +12,10 @@ packages=(
   locales fonts-dejavu-core xdg-utils xvfb xauth
   poppler-utils
   desktop-file-utils appstream
+  dpkg-dev lintian
 )
 
-sudo_if_needed() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+. "$(dirname "$0")/as-root.sh"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,13 +23,19 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo_if_needed apt-get update -q
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  if ! can_be_root; then
+    echo "Installing needs root, and sudo is not installed. As root, run:" >&2
+    echo "    apt-get update && apt-get install ${missing[*]}" >&2
+    echo "then this script again (or install sudo and add yourself to the sudo group)." >&2
+    exit 1
+  fi
+  as_root apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 # The tests prove that decimal texts keep "." under a comma-decimal locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo_if_needed sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | sudo_if_needed tee -a /etc/locale.gen >/dev/null
-  sudo_if_needed locale-gen
+  as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen
 fi
