@@ -113,6 +113,15 @@ private:
             ++pos_;
     }
 
+    // Whether the line goes on with something other than blanks, a comment or
+    // the next record: bytes beyond the register's count.
+    bool MoreOnTheLine() const {
+        size_t p = pos_;
+        while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t'))
+            ++p;
+        return p < text_.size() && text_[p] != '\n' && text_[p] != '\r' && !EndsRecordBytes(text_[p]);
+    }
+
     uint8_t Keyed(int offset) const { return static_cast<uint8_t>((*keyBase_ + offset) & 0xFF); }
 
     // Finds the next digit of a byte, skipping blanks; nothing when the byte
@@ -154,9 +163,14 @@ private:
                     static_cast<int>(key.size()), key.data(), subAddress, record.bytes.size(), size);
             return;
         }
-        if (size < 0)
+        if (size < 0) {
             Problem("register 0x%02x is not in the register map; skipped", subAddress);
-        else if (size > 0)
+            return;
+        }
+        if (size > 0 && MoreOnTheLine())
+            Problem("record %.*s (register 0x%02x) has more than its %d bytes; the rest is ignored",
+                    static_cast<int>(key.size()), key.data(), subAddress, size);
+        if (size > 0)
             result_.records.push_back(std::move(record));
     }
 

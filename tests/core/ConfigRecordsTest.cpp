@@ -50,6 +50,12 @@ const RecordCase RecordCases[] = {
      {},
      {{0x0F, {0x01}}},
      {"record X (register 0x20): \"zz\" is not a hex byte; not loaded"}},
+    // Bytes beyond the register's count are named; the record still loads.
+    {"LongerRecord",
+     "X0f 01 02\nX20 01 02 03 04   \r\nX0f 03 ! note\n",
+     {},
+     {{0x0F, {0x01}}, {0x20, {1, 2, 3, 4}}, {0x0F, {0x03}}},
+     {"record X (register 0x0f) has more than its 1 bytes; the rest is ignored"}},
     {"OneBadDigitLaterInTheRecord", "X20 01 02 0g 04\n", {}, {}, {"\"0g\" is not a hex byte"}},
     {"SubAddressThatIsNoHex",
      "Xzz 12\nX0f 05\n",
