@@ -84,6 +84,9 @@ void TEqPanel::BuildSelectors() {
     hideCh3_ = new QGroupBox(this);
     hideCh3_->setObjectName("GroupBoxHideCh3EQ");
     hideCh3_->setAccessibleName("Ch3 not available");
+    // Opaque in the panel's navy over its whole place: the item under it
+    // does not show through.
+    hideCh3_->setStyleSheet("QGroupBox { background: #000080; margin-top: 0px; padding-top: 0px; }");
     PlaceLabel(hideCh3_, "N/A", QRect(0, 0, 80, 20), Qt::AlignCenter)->setObjectName("LabelHideCh3EQ");
     hideCh3_->hide();
 }
