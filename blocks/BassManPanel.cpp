@@ -101,6 +101,10 @@ void TBassManPanel::BuildDiagram() {
         label->setObjectName(g.label);
         label->setGeometry(BassManDiagram::GainLabel(g.subAddress).translated(ImageAt));
         label->setAlignment(Qt::AlignCenter);
+        // Two of them sit one above the other: a font that keeps them apart.
+        QFont font = label->font();
+        font.setPixelSize(11);
+        label->setFont(font);
         WidenToText(label);
         fourChannelOnly_.push_back(button);
         fourChannelOnly_.push_back(label);

@@ -31,6 +31,8 @@ struct Fit {
 
 // What a QLineEdit keeps free on each side of its text, inside its contents.
 constexpr int LineEditMargin = 2;
+// The least room between two texts drawn side by side.
+constexpr int TextGap = 2;
 // What a combo's text keeps free on each side of its edit field: the
 // style's one pixel, or the line edit's margin when it is editable.
 constexpr int ComboTextMargin = 1;
@@ -191,6 +193,17 @@ std::pair<QString, Fit> TextCut(const QWidget* w) {
     return {};
 }
 
+// Where a plain label draws its text, in `root`'s coordinates; empty for
+// a picture, rich or wrapped text.
+QRect DrawnText(const QLabel* label, const QWidget* root) {
+    if (label->text().isEmpty() || !label->pixmap().isNull() || label->wordWrap() ||
+        Qt::mightBeRichText(label->text()))
+        return {};
+    const QSize size = label->fontMetrics().size(Qt::TextExpandTabs, label->text());
+    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, label->contentsRect());
+    return drawn.translated(label->mapTo(root, QPoint(0, 0)));
+}
+
 bool Checked(const QWidget* w) {
     return TakesInput(w) || qobject_cast<const QLabel*>(w) || qobject_cast<const QGroupBox*>(w);
 }
@@ -204,6 +217,7 @@ QStringList LayoutProblems(const QWidget* root) {
         QRect place;
     };
     std::vector<Control> controls;
+    std::vector<Control> texts;
     const auto children = root->findChildren<QWidget*>();
     for (QWidget* w : children) {
         if (w->isWindow() || !w->isVisibleTo(root) || !Checked(w) || InsideAControl(w, root))
@@ -222,7 +236,14 @@ QStringList LayoutProblems(const QWidget* root) {
             problems << QString("%1: outside %2").arg(Name(w), Name(parent));
         if (TakesInput(w) && !w->property(OnPictureProperty).toBool())
             controls.push_back({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size())});
+        if (auto* label = qobject_cast<const QLabel*>(w); label && !DrawnText(label, root).isEmpty())
+            texts.push_back({w, DrawnText(label, root)});
     }
+    // Texts side by side keep a gap ("31:24 23:16", not "31:2423:16").
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].place.adjusted(-TextGap, 0, TextGap, 0).intersects(texts[j].place))
+                problems << QString("%1: text runs into %2").arg(Name(texts[i].widget), Name(texts[j].widget));
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j)
             if (controls[i].place.intersects(controls[j].place))

@@ -12,6 +12,8 @@ class QWidget;
 //  - "text cut: <text>" when a label's text, a button's caption, a line edit's
 //    text, a group box's title or a combo's item does not fit the room the
 //    control gives it, measured with the control's own font;
+//  - "text runs into <other>" when two labels draw their texts closer than
+//    two pixels apart ("31:2423:16");
 //  - "outside <parent>" when a control reaches past the edge of the widget
 //    it is drawn in, so that part of it is not drawn;
 //  - "overlaps <other>" when two controls that take input (buttons, combos,
