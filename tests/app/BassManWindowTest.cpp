@@ -204,6 +204,10 @@ TEST_F(BassManWindowTest, MissingPresetStillUnmutesAndSaysSo) {
     EXPECT_EQ(writes.back().subAddress, 0x0F);
     EXPECT_EQ(HexBytes(writes.back().bytes), "00");
     EXPECT_EQ(Text("HelpfulCommentsLabel"), "Error Reading QMX4600BassManThree.cfg");
+
+    // The message tells of the last preset only.
+    ChoosePreset(0);
+    EXPECT_EQ(Text("HelpfulCommentsLabel"), "Initialized OK");
 }
 
 TEST_F(BassManWindowTest, JumpButtonsOpenTheMixerAndTheEqualiserStage) {
