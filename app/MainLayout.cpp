@@ -180,6 +180,7 @@ void TMainForm::BuildNavigation() {
     for (const NavigationButton& b : buttons) {
         QPushButton* button = PlaceButton(mainTVPanel_, b.name, b.caption, QRect(b.x, b.y, 90, 23), b.hint);
         button->setProperty("role", "navigation");
+        WidenToText(button);
         ConnectGuarded(button, &QPushButton::clicked, b.click);
     }
 }

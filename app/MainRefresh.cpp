@@ -59,7 +59,7 @@ void TMainForm::RefreshAll(RefreshCause cause) {
 
 void TMainForm::UpdateGainIndicators() {
     RunGuarded(this, [this] {
-        TGainPictures pictures(startDirectory_);
+        TGainPictures pictures(startDirectory_, &gainPictureProblems_);
         panelBassManagement_->ShowGainIndicators(pictures);
         panelMixer_->ShowGainIndicators(pictures);
     });

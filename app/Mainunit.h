@@ -7,6 +7,7 @@
 #include "Datalog.h"
 #include "DisplayStrip.h"
 #include "Equnit.h"
+#include "FileProblemMemory.h"
 #include "HandlerGuard.h"
 #include "Loudnessunit.h"
 #include "Bassmanunit.h"
@@ -187,6 +188,8 @@ private:
     QWidget* registerWindow_ = nullptr;
     QWidget* compareWindow_ = nullptr;
     DisplayStrip strip_;
+    // Gain pictures that cannot be read are reported once, not at every refresh.
+    FileProblemMemory gainPictureProblems_;
     bool firstRefresh_ = true;
     // The last read-back of the device failed: the register table holds the
     // init file's values, or what a failed load left, not the device's.

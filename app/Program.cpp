@@ -10,7 +10,9 @@
 #include "RegisterCompareWindow.h"
 #include "Workingunit.h"
 
+#include <QAction>
 #include <QLocale>
+#include <QPushButton>
 
 #include <clocale>
 #include <initializer_list>
@@ -39,6 +41,13 @@ TProgram::TProgram(const ProgramServices& services) : transportUi_(services.mess
     configCompare_ =
         std::make_unique<TConfigCompareForm>(main_->Table(), *transport_, *main_, services.fileDialogs);
     main_->SetCompareWindow(configCompare_.get());
+    // What the compare window last said of the device is stale once the
+    // main window resets or reloads it.
+    for (const char* button : {"RESETsuiButton", "REINITsuiButton"})
+        QObject::connect(main_->findChild<QPushButton*>(button), &QPushButton::clicked, configCompare_.get(),
+                         &TConfigCompareForm::ClearMessages);
+    QObject::connect(main_->findChild<QAction*>("ConfigFileL"), &QAction::triggered, configCompare_.get(),
+                     &TConfigCompareForm::ClearMessages);
     fileExists_ = std::make_unique<TFileExistsForm>();
     main_->Table().SetOverwriteQuestion(fileExists_.get());
     // Closing the main window ends the program, whatever tool window is up.

@@ -7,6 +7,7 @@
 #include "HandlerGuard.h"
 #include "MainWindowHooks.h"
 #include "MuteBracket.h"
+#include "Placement.h"
 #include "Volumeunit.h"
 
 #include <QComboBox>
@@ -101,6 +102,11 @@ void TBassManPanel::BuildDiagram() {
         label->setObjectName(g.label);
         label->setGeometry(BassManDiagram::GainLabel(g.subAddress).translated(ImageAt));
         label->setAlignment(Qt::AlignCenter);
+        // Two of them sit one above the other: a font that keeps them apart.
+        QFont font = label->font();
+        font.setPixelSize(11);
+        label->setFont(font);
+        WidenToText(label);
         fourChannelOnly_.push_back(button);
         fourChannelOnly_.push_back(label);
     }
@@ -162,6 +168,7 @@ void TBassManPanel::BuildOptions() {
     presets_->addItems({"Bass Management 1", "Bass Management 2", "Bass Management 3"});
     presets_->setCurrentIndex(-1);
     presets_->setGeometry(6, 15, 140, 22);
+    WidenToText(presets_);
     auto* note =
         new QLabel("Each option will reconfigure the device by loading a predefined CFG file", group);
     note->setObjectName("BassManNoteLabel");
@@ -169,7 +176,8 @@ void TBassManPanel::BuildOptions() {
     QFont font = note->font();
     font.setPixelSize(10);
     note->setFont(font);
-    note->setGeometry(152, 12, 248, 27);
+    const int noteLeft = presets_->geometry().right() + 6;
+    note->setGeometry(noteLeft, 12, group->width() - noteLeft - 4, 27);
     // Only the user's choice loads a preset.
     ConnectGuarded(presets_, &QComboBox::activated, this, &TBassManPanel::BassMansuiComboBoxChange);
 
@@ -198,6 +206,9 @@ void TBassManPanel::AdjustToSampleRate(bool highRate) {
     QImageReader reader(file);
     const QImage picture = reader.read();
     if (picture.isNull()) {
+        image_->clear();
+        if (!diagramProblems_.IsNews(file))
+            return;
         // Say why: a missing JPEG decoder is not a missing file.
         if (!QImageReader::supportedImageFormats().contains("jpeg"))
             throw std::runtime_error("Cannot show " + path +
@@ -206,6 +217,7 @@ void TBassManPanel::AdjustToSampleRate(bool highRate) {
         throw std::runtime_error("Cannot read the picture " + path + ": " +
                                  reader.errorString().toStdString());
     }
+    diagramProblems_.Forget(file);
     image_->setPixmap(QPixmap::fromImage(picture));
 }
 
@@ -229,11 +241,15 @@ void TBassManPanel::BassMansuiComboBoxChange() {
     // when an error escapes), so the mutes end as they were.
     TMuteBracket bracket(table_);
     const FileReport report = table_.LoadConfigFile(file);
+    // The comment always tells of this preset: an earlier one's error does
+    // not stay once a later preset loads.
     if (!report.opened)
         strip_.HelpfulCommentsLabel->setText(QString("Error Reading %1").arg(name));
     else if (!report.problems.empty())
         strip_.HelpfulCommentsLabel->setText(
             QString("%1: %2").arg(name, QString::fromStdString(ProblemSummary(report.problems))));
+    else
+        strip_.HelpfulCommentsLabel->setText("Initialized OK");
     hooks_.UpdateGainIndicators();
     hooks_.RefreshAll();
 }

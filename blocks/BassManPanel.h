@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockPanel.h"
+#include "FileProblemMemory.h"
 #include "MixingPoint.h"
 
 #include <QString>
@@ -45,7 +46,9 @@ public:
     // At 176.4 and 192 kHz: the three-channel diagram, without the gain
     // buttons, their labels and channel 7's equaliser jumps; the
     // four-channel diagram with all of them otherwise. The visibility is set
-    // first; a diagram that cannot be read raises an error naming it.
+    // first; a diagram that cannot be read raises an error naming it, once
+    // for the file as it is: until the file changes, the panel goes on
+    // without its picture and says nothing more.
     void AdjustToSampleRate(bool highRate);
 
     const std::vector<MixingPoint>& MixingPoints() const { return points_; }
@@ -67,6 +70,8 @@ private:
     QString startDirectory_;
     Jumps jumps_;
     QLabel* image_ = nullptr;
+    // A diagram that cannot be read is reported once, not at every refresh.
+    FileProblemMemory diagramProblems_;
     QComboBox* presets_ = nullptr;
     std::vector<MixingPoint> points_;
     // Hidden at the high rates with the gain buttons.

@@ -26,19 +26,22 @@
 
 namespace {
 
-// Layout: more controls than one panel face holds, so two pages. The
-// first holds what a user works with on one compressor: the energy, attack
-// and decay filters, the compressor selector, SEND and CANCEL. The second
-// holds the control mode, the alpha calculator and the parameter files.
-constexpr int PagesTop = BlockPanel::TitleHeight + 2;
+// Layout: the compressor selector and the control mode across the top,
+// seen whatever else is; below them more controls than one panel face
+// holds, so two pages. The first holds the energy, attack and decay filters
+// with SEND and CANCEL; the second the alpha calculator and the parameter
+// files. Every button that writes names the compressor it writes to.
+constexpr int SelectorsTop = BlockPanel::TitleHeight + 2;
+constexpr int SelectorsHeight = 40;
+constexpr int PagesTop = SelectorsTop + SelectorsHeight + 2;
 constexpr int PageWidth = BlockPanel::Width - 12;
 constexpr int GroupTitle = 18;
 constexpr int FieldHeight = 22;
 constexpr int HexPitch = 37;
 // A filter: its fields and buttons on one line, its bytes on the next.
-constexpr int FilterHeight = 26 + 38;
-constexpr int EnergyHeight = GroupTitle + FilterHeight + 4;
-constexpr int AttackDecayHeight = GroupTitle + 2 * FilterHeight + 4;
+constexpr int FilterHeight = 24 + 38;
+// The three filters share one box.
+constexpr int FiltersHeight = GroupTitle + 3 * FilterHeight + 2;
 
 // A text set by the program; one wider than its field shows from its start.
 void ShowText(QLineEdit* edit, const std::string& text) {
@@ -65,7 +68,7 @@ TDrcPanel::TDrcPanel(TConfigDataUnit& table, TCompression& compression, const Di
       strip_(strip), hooks_(hooks), startDirectory_(startDirectory), sampleRate_(std::move(sampleRate)) {
     auto* pages = new QTabWidget(this);
     pages->setObjectName("DRCPagesTabWidget");
-    pages->setGeometry(6, PagesTop, PageWidth, Height - PagesTop - 4);
+    pages->setGeometry(6, PagesTop, PageWidth, Height - PagesTop - 3);
     filtersPage_ = new QWidget;
     filtersPage_->setObjectName("DRCFiltersPage");
     settingsPage_ = new QWidget;
@@ -86,6 +89,7 @@ TDrcPanel::TDrcPanel(TConfigDataUnit& table, TCompression& compression, const Di
     BuildSelectors();
     BuildCalculator();
     BuildFiles();
+    NameTheTarget();
 }
 
 void TDrcPanel::BuildFilters() {
@@ -103,21 +107,18 @@ void TDrcPanel::BuildFilters() {
         {"D", "Decay", &TDrcPanel::DRCAlphaDgosuiButtonClick, &TDrcPanel::DecayAlphaChange,
          &TDrcPanel::DRCAlphaDHexgosuiButtonClick},
     }};
-    auto* energy = new QGroupBox("ENERGY (Address: DRC1=0x98, DRC2=0x9D) (Max Alpha = 16)", filtersPage_);
-    energy->setObjectName("EnergyGroupBox");
-    energy->setGeometry(2, 2, PageWidth - 8, EnergyHeight);
-    auto* attackDecay =
-        new QGroupBox("ATTACK && DECAY (Address: DRC1=0x9C, DRC2=0xA1) (Max=16)", filtersPage_);
-    attackDecay->setObjectName("AttackDecayGroupBox");
-    attackDecay->setGeometry(2, 2 + EnergyHeight + 2, PageWidth - 8, AttackDecayHeight);
+    auto* filters = new QGroupBox(
+        "ENERGY 0x98 / 0x9D, ATTACK && DECAY 0x9C / 0xA1 (DRC1 / DRC2) (Max Alpha = 16)", filtersPage_);
+    filters->setObjectName("EnergyGroupBox");
+    filters->setGeometry(2, 2, PageWidth - 8, FiltersHeight);
 
     constexpr int nameWidth = 52;
     const int fieldWidth = DecimalHexRow::ByteEditsWidth(HexPitch);
     for (int f = 0; f < FilterCount; ++f) {
         const FilterDefinition& d = definitions[static_cast<size_t>(f)];
         const QString letter = d.letter;
-        QGroupBox* group = f == Energy ? energy : attackDecay;
-        const int y = GroupTitle + (f == Decay ? FilterHeight : 0);
+        QGroupBox* group = filters;
+        const int y = GroupTitle + f * FilterHeight;
         const int x1 = 6 + nameWidth, x2 = x1 + fieldWidth + 6, x3 = x2 + fieldWidth + 6;
 
         PlaceLabel(group, "Alpha " + letter, {6, y, nameWidth, FieldHeight});
@@ -133,9 +134,9 @@ void TDrcPanel::BuildFilters() {
             minusNames << QString("Alpha%1HexEdit%2").arg(letter).arg(i + 4);
         }
         std::vector<ByteEdit*> alphaEdits =
-            DecimalHexRow::BuildByteEdits(group, alphaNames, "Alpha " + letter, x1, y + 26, HexPitch);
+            DecimalHexRow::BuildByteEdits(group, alphaNames, "Alpha " + letter, x1, y + 24, HexPitch);
         std::vector<ByteEdit*> minusEdits =
-            DecimalHexRow::BuildByteEdits(group, minusNames, "1 - Alpha " + letter, x2, y + 26, HexPitch);
+            DecimalHexRow::BuildByteEdits(group, minusNames, "1 - Alpha " + letter, x2, y + 24, HexPitch);
         for (ByteEdit* edit : minusEdits)
             edit->setEnabled(false);
 
@@ -149,7 +150,7 @@ void TDrcPanel::BuildFilters() {
 
         Filter& filter = filters_[static_cast<size_t>(f)];
         filter.timeConstant =
-            PlaceLabel(group, QString(), {x3, y + 42, group->width() - x3 - 8, FieldHeight});
+            PlaceLabel(group, QString(), {x3, y + 40, group->width() - x3 - 8, FieldHeight});
         filter.timeConstant->setObjectName(QString(d.field) + "TimeConstantLabel");
         filter.alpha = new DecimalHexRow(alpha, std::move(alphaEdits), this);
         filter.minus = new DecimalHexRow(minus, std::move(minusEdits), this);
@@ -162,9 +163,8 @@ void TDrcPanel::BuildFilters() {
         ShowTimeConstant(f);
     }
 
-    const int buttonsY = 2 + EnergyHeight + 2 + AttackDecayHeight + 10;
-    QPushButton* send = PlaceButton(filtersPage_, "DRCApplysuiButton", "SEND Alpha E, A && D To Device",
-                                    {250, buttonsY, 220, 26});
+    const int buttonsY = 2 + FiltersHeight + 4;
+    QPushButton* send = PlaceButton(filtersPage_, "DRCApplysuiButton", QString(), {250, buttonsY, 220, 26});
     QPushButton* cancel =
         PlaceButton(filtersPage_, "DRCCancellsuiButton", "CANCEL", {476, buttonsY, 112, 26});
     ConnectGuarded(send, &QPushButton::clicked, this, &TDrcPanel::DRCApplysuiButtonClick);
@@ -172,17 +172,17 @@ void TDrcPanel::BuildFilters() {
 }
 
 void TDrcPanel::BuildSelectors() {
-    const int y = 2 + EnergyHeight + 2 + AttackDecayHeight + 2;
-    selectGroup_ = new RadioGroup("DRC (DAP Channel)", filtersPage_);
+    selectGroup_ = new RadioGroup("DRC (DAP Channel)", this);
     selectGroup_->setObjectName("DRCSelectRadioGroup");
     selectGroup_->SetColumns(2);
-    selectGroup_->setGeometry(2, y, 240, 42);
+    selectGroup_->setGeometry(6, SelectorsTop, 220, SelectorsHeight);
     selectGroup_->SetItems({"DRC1 (1,2,3)", "DRC2 (4)"});
     selectGroup_->SetItemIndex(0);
 
-    controlGroup_ = new RadioGroup("DRC Control (0x96, 0x97)", settingsPage_);
+    controlGroup_ = new RadioGroup("DRC Control (0x96, 0x97)", this);
     controlGroup_->setObjectName("DRCControlRadioGroup");
-    controlGroup_->setGeometry(2, 2, 190, 112);
+    controlGroup_->SetColumns(3);
+    controlGroup_->setGeometry(232, SelectorsTop, Width - 238, SelectorsHeight);
     controlGroup_->SetItems({"No DRC", "Pre-Volume DRC", "Post-Volume DRC"});
     // The panel starts on "No DRC", so a device without compression is left
     // alone by the first refresh.
@@ -190,12 +190,26 @@ void TDrcPanel::BuildSelectors() {
 
     ConnectGuarded(selectGroup_, &RadioGroup::Click, this, &TDrcPanel::DRCSelectRadioGroupClick);
     ConnectGuarded(controlGroup_, &RadioGroup::Click, this, &TDrcPanel::DRCControlRadioGroupClick);
+    connect(selectGroup_, &RadioGroup::Click, this, &TDrcPanel::NameTheTarget);
+}
+
+// "SEND Alpha E, A & D to DRC2", "LOAD File into DRC2", "Alpha E into DRC2".
+void TDrcPanel::NameTheTarget() {
+    const QString target = selectGroup_->ItemIndex() == 1 ? "DRC2" : "DRC1";
+    findChild<QPushButton*>("DRCApplysuiButton")->setText("SEND Alpha E, A && D to " + target);
+    findChild<QPushButton*>("DRCParameterssuiButton")->setText("LOAD File into " + target);
+    for (const char* letter : {"E", "A", "D"}) {
+        auto* button = findChild<QPushButton*>(QString("DRCAlphaUpdate%1suiButton").arg(letter));
+        button->setText(QString("Alpha %1 into %2").arg(letter, target));
+        auto* enter = findChild<QPushButton*>(QString("DRCAlpha%1gosuiButton").arg(letter));
+        enter->setAccessibleName(QString("Alpha %1 ENTER into %2").arg(letter, target));
+    }
 }
 
 void TDrcPanel::BuildCalculator() {
     auto* group = new QGroupBox("Alpha Calculator", settingsPage_);
     group->setObjectName("AlphaCalculatorGroupBox");
-    group->setGeometry(198, 2, PageWidth - 206, 112);
+    group->setGeometry(2, 2, PageWidth - 10, 112);
 
     struct Field {
         const char* name;
@@ -231,7 +245,7 @@ void TDrcPanel::BuildCalculator() {
         const QString letter = transfers[static_cast<size_t>(f)].first;
         QPushButton* button =
             PlaceButton(group, "DRCAlphaUpdate" + letter + "suiButton", "Alpha " + letter,
-                        {134 + f * 84, row2 + 24, 78, FieldHeight},
+                        {134 + f * 140, row2 + 24, 134, FieldHeight},
                         "Update Alpha " + letter + " Float and Hex and Send Data to Device");
         ConnectGuarded(button, &QPushButton::clicked, this, transfers[static_cast<size_t>(f)].second);
     }
@@ -250,8 +264,8 @@ void TDrcPanel::BuildFiles() {
     fileCombo_->setAccessibleName("DRC parameter file");
     fileCombo_->lineEdit()->setAccessibleName("DRC parameter file name");
     QPushButton* load =
-        PlaceButton(group, "DRCParameterssuiButton", "LOAD File && Apply to Device",
-                    {8, GroupTitle + 38, 200, 26}, "Send the Contents of this file to the device.");
+        PlaceButton(group, "DRCParameterssuiButton", "LOAD File", {8, GroupTitle + 38, 200, 26},
+                    "Send the Contents of this file to the device.");
     QPushButton* examples =
         PlaceButton(group, "DRCExamplesuiButton", "DRC EXAMPLES", {214, GroupTitle + 38, 140, 26});
     ConnectGuarded(load, &QPushButton::clicked, this, &TDrcPanel::DRCParameterssuiButtonClick);

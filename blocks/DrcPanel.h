@@ -79,6 +79,8 @@ private:
 
     void BuildFilters();
     void BuildSelectors();
+    // The buttons that write say which compressor they write to.
+    void NameTheTarget();
     void BuildCalculator();
     void BuildFiles();
     // ENTER: alpha -> bytes 1-4, 1 - alpha -> its field and bytes 5-8. A

@@ -1,5 +1,6 @@
 #include "EqDesignWindow.h"
 
+#include "Accessibility.h"
 #include "HandlerGuard.h"
 
 #include <QComboBox>
@@ -64,6 +65,8 @@ TEqDesignWindow::TEqDesignWindow(std::function<Target()> target, std::function<v
     report_ = Named(new QLabel(this), "EQDesignReportLabel", "Quantisation report");
     report_->setWordWrap(true);
     warning_ = Named(new QLabel(this), "EQDesignWarningLabel", "Designer message");
+    for (QLabel* shows : {targetLabel_, report_, warning_})
+        ReadNameWithText(shows);
     warning_->setWordWrap(true);
     warning_->setStyleSheet("color: #c00000; font-weight: bold;");
 

@@ -13,6 +13,7 @@
 #include "UpDown.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,9 @@ void TEqPanel::BuildSelectors() {
     hideCh3_ = new QGroupBox(this);
     hideCh3_->setObjectName("GroupBoxHideCh3EQ");
     hideCh3_->setAccessibleName("Ch3 not available");
+    // Opaque in the panel's navy over its whole place: the item under it
+    // does not show through.
+    hideCh3_->setStyleSheet("QGroupBox { background: #000080; margin-top: 0px; padding-top: 0px; }");
     PlaceLabel(hideCh3_, "N/A", QRect(0, 0, 80, 20), Qt::AlignCenter)->setObjectName("LabelHideCh3EQ");
     hideCh3_->hide();
 }
@@ -132,7 +136,9 @@ void TEqPanel::BuildButtons() {
 
     auto* files = new QGroupBox("EQ FILES created in RoomFit", this);
     files->setObjectName("EQFilesGroupBox");
-    files->setGeometry(x, y + 56, 210, 52);
+    // The file names are long ("HEAVYROCK192.EQ46XX"): the list has the
+    // box's whole width, LOAD and the examples share the line below.
+    files->setGeometry(x, y + 56, 210, 80);
     fileCombo_ = new QComboBox(files);
     fileCombo_->setObjectName("EQFileLoadComboBox");
     fileCombo_->setAccessibleName("EQ file");
@@ -140,11 +146,14 @@ void TEqPanel::BuildButtons() {
     fileCombo_->lineEdit()->setAccessibleName("EQ file name");
     fileCombo_->setMaxVisibleItems(16);
     fileCombo_->setInsertPolicy(QComboBox::NoInsert);
-    fileCombo_->setGeometry(6, 20, 144, 24);
-    PlaceButton(files, "EQFileLoadsuiButton", "LOAD", QRect(154, 20, 50, 24),
+    // A name typed in lower case stays as typed: completing it to the
+    // listed upper-case name would decide which curve name it shows.
+    if (QCompleter* completer = fileCombo_->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+    fileCombo_->setGeometry(6, 20, 198, 24);
+    PlaceButton(files, "EQFileLoadsuiButton", "LOAD", QRect(6, 50, 60, 24),
                 "Send the Contents of this file to the device.");
-
-    PlaceButton(this, "EQExamplesuiButton", "EQ EXAMPLES", QRect(x, y + 112, 210, 24));
+    PlaceButton(files, "EQExamplesuiButton", "EQ EXAMPLES", QRect(72, 50, 132, 24));
 }
 
 void TEqPanel::BuildChart() {

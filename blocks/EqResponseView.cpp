@@ -1,5 +1,6 @@
 #include "EqResponseView.h"
 
+#include "Accessibility.h"
 #include "HandlerGuard.h"
 
 #include <QLabel>
@@ -65,6 +66,7 @@ TEqResponseView::TEqResponseView(QWidget* parent) : QWidget(parent, Qt::Window) 
     hover_ = new QLabel(this);
     hover_->setObjectName("EQResponseHoverLabel");
     hover_->setAccessibleName("Value under the mouse");
+    ReadNameWithText(hover_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(plot_, 1);

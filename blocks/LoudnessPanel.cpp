@@ -134,13 +134,14 @@ void TLoudnessPanel::BuildFiles() {
     fileCombo_->setEditable(true);
     fileCombo_->setInsertPolicy(QComboBox::NoInsert);
     fileCombo_->setMaxVisibleItems(16);
-    fileCombo_->setGeometry(8, 24, 244, 24);
+    // As wide as the longest delivered name needs ("LOUDNESSBASS10DB80HZ48K.LD46XX").
+    fileCombo_->setGeometry(4, 24, 270, 24);
     fileCombo_->setAccessibleName("Loudness file");
     fileCombo_->lineEdit()->setAccessibleName("Loudness file name");
     QPushButton* load = PlaceButton(group, "LoudnessFileLoadsuiButton", "LOAD File && Apply to Device",
-                                    {258, 24, 186, 24}, "Send the Contents of this file to the device.");
+                                    {278, 24, 174, 24}, "Send the Contents of this file to the device.");
     QPushButton* examples =
-        PlaceButton(group, "LoudnessExamplesuiButton", "LOUDNESS EXAMPLES", {450, 24, 140, 24});
+        PlaceButton(group, "LoudnessExamplesuiButton", "LOUDNESS EXAMPLES", {456, 24, 140, 24});
     ConnectGuarded(load, &QPushButton::clicked, this, &TLoudnessPanel::LoudnessFileLoadsuiButtonClick);
     ConnectGuarded(examples, &QPushButton::clicked, this, &TLoudnessPanel::LoudnessExamplesuiButtonClick);
 }

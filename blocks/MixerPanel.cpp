@@ -1,6 +1,7 @@
 #include "MixerPanel.h"
 #include "Look.h"
 
+#include "Accessibility.h"
 #include "Configdataunit.h"
 #include "GainEntry.h"
 #include "HandlerGuard.h"
@@ -60,7 +61,7 @@ TMixerPanel::TMixerPanel(const TConfigDataUnit& table, TMixers& mixers, IGainEnt
 
     BuildInputMixer();
     BuildOutputMixer();
-    inputBox_->raise();
+    MixerInputsuiButtonClick();
 }
 
 void TMixerPanel::BuildInputMixer() {
@@ -79,6 +80,7 @@ void TMixerPanel::BuildInputMixer() {
     for (int n = 1; n <= 4; ++n) {
         auto* box = new QGroupBox(QString("DAP%1").arg(n), inputBox_);
         box->setObjectName(QString("DAP%1InMixGroupBox").arg(n));
+        NameAfterTitle(box);
         box->setGeometry(DapLeft + (n - 1) * DapPitch, 22, DapWidth, RowTop + 8 * RowPitch - 30);
         for (int m = 1; m <= 8; ++m) {
             const QString name = QString("DAP%1Ch%2SpeedButton").arg(n).arg(m);
@@ -91,6 +93,7 @@ void TMixerPanel::BuildInputMixer() {
     }
     auto* blank = new QGroupBox("No DAP Ch 3 at Fs>96KHz", inputBox_);
     blank->setObjectName("MixerBlankGroupBox");
+    NameAfterTitle(blank);
     blank->setGeometry(DapLeft + 2 * DapPitch, 22, DapWidth, RowTop + 8 * RowPitch - 30);
     blank->hide();
     PlaceLabel(inputBox_, "Digital Audio Processing Channels (Registers 0x41-0x44)",
@@ -107,6 +110,7 @@ void TMixerPanel::BuildOutputMixer() {
         const Output& out = Outputs[pwm - 1];
         auto* box = new QGroupBox(out.title, outputBox_);
         box->setObjectName(QString("PWMGroupBox%1").arg(pwm));
+        NameAfterTitle(box);
         box->setGeometry(8 + ((pwm - 1) % 2) * 292, 22 + ((pwm - 1) / 2) * 128, 284, 120);
         const int rows = TMixers::OutputRows(out.subAddress);
         for (int row = 1; row <= rows; ++row) {
@@ -176,12 +180,16 @@ void TMixerPanel::AdjustToSampleRate(bool) {
     findChild<QGroupBox*>("MixerBlankGroupBox")->hide();
 }
 
+// One mixer at a time: the other is hidden, so neither its controls nor the
+// keyboard focus nor a screen reader reach it.
 void TMixerPanel::MixerInputsuiButtonClick() {
-    inputBox_->raise();
+    outputBox_->hide();
+    inputBox_->show();
 }
 
 void TMixerPanel::MixerOutputsuiButtonClick() {
-    outputBox_->raise();
+    inputBox_->hide();
+    outputBox_->show();
 }
 
 void TMixerPanel::InputPointClick(int dap, int input) {

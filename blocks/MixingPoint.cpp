@@ -69,9 +69,14 @@ const QPixmap& TGainPictures::Picture(GainPicture kind) {
     if (!slot) {
         const std::string path =
             DataFilePath(QFile::encodeName(startDirectory_).toStdString(), FileName(kind));
+        const QString file = QFile::decodeName(QByteArray::fromStdString(path));
         QPixmap picture;
-        if (!picture.load(QFile::decodeName(QByteArray::fromStdString(path))))
-            throw std::runtime_error("Cannot read the picture " + path);
+        if (!picture.load(file)) {
+            if (reported_ == nullptr || reported_->IsNews(file))
+                throw std::runtime_error("Cannot read the picture " + path);
+        } else if (reported_ != nullptr) {
+            reported_->Forget(file);
+        }
         slot = picture;
     }
     return *slot;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileProblemMemory.h"
 #include "MixerArtwork.h"
 
 #include <QPixmap>
@@ -34,15 +35,18 @@ QString GainText(const std::vector<uint8_t>& bytes, int offset, bool sourceCoded
 // The three indicator pictures, read from the start directory by their file
 // names ("GreenMultiply.BMP" ...; found without regard to case) the first
 // time one is needed. A picture that cannot be read raises an error naming
-// the file.
+// the file; given a memory of reported files, only while that is news, and
+// an empty picture stands in for it after that.
 class TGainPictures {
 public:
-    explicit TGainPictures(QString startDirectory) : startDirectory_(std::move(startDirectory)) {}
+    explicit TGainPictures(QString startDirectory, FileProblemMemory* reported = nullptr)
+        : startDirectory_(std::move(startDirectory)), reported_(reported) {}
     static const char* FileName(GainPicture kind);
     const QPixmap& Picture(GainPicture kind);
 
 private:
     QString startDirectory_;
+    FileProblemMemory* reported_;
     std::array<std::optional<QPixmap>, 3> loaded_;
 };
 

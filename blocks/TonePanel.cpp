@@ -1,5 +1,6 @@
 #include "TonePanel.h"
 
+#include "Accessibility.h"
 #include "Configdataunit.h"
 #include "HandlerGuard.h"
 #include "MainWindowHooks.h"
@@ -135,6 +136,7 @@ void TTonePanel::BuildLevels() {
         level.valueLabel = PlaceLabel(panel, "0.00", {2, 154, 84, 16}, Qt::AlignCenter);
         level.valueLabel->setObjectName(d.valueLabel);
         level.valueLabel->setAccessibleName(controlName + " in dB");
+        ReadNameWithText(level.valueLabel);
 
         level.zeroButton = new QPushButton(panel);
         level.zeroButton->setObjectName(kind + "ToneZerosuiButton" + number);
@@ -170,6 +172,7 @@ void TTonePanel::BuildFilterSets() {
         sets.subAddress = kind == 0 ? TTone::BassFilterSetRegister : TTone::TrebleFilterSetRegister;
         auto* group = new QGroupBox(kind == 0 ? "BASS" : "TREBLE", outer);
         group->setObjectName(kindName + "FilterSetGroupBox");
+        NameAfterTitle(group);
         group->setGeometry(8, 22 + kind * 98, 182, 90);
         for (int box = 0; box < 2; ++box) {
             const int y = 24 + box * 32;
@@ -245,6 +248,8 @@ void TTonePanel::BuildSwitches() {
         button->setObjectName(d.name);
         button->setToolTip(d.hint);
         button->setAccessibleName(QString(d.channels) + " tone");
+        // The caption is the state: a screen reader reads "Ch 8 tone: ON".
+        ReadNameWithText(button);
         button->setGeometry(x + 62, Row3Top, 90, 24);
         switches_[static_cast<size_t>(i)] = button;
         ConnectGuarded(button, &QPushButton::clicked, this, d.click);

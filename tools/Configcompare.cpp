@@ -170,7 +170,7 @@ void TConfigCompareForm::Browse(int slot) {
 // the main window follows. A file that cannot be opened sends nothing.
 void TConfigCompareForm::Send(int slot) {
     const QString file = SlotFile(slot);
-    messageLabel_->clear();
+    ClearMessages();
     if (file.isEmpty())
         return;
     const FileReport report = table_.LoadConfigFile(LocalFileName(file));
@@ -182,7 +182,14 @@ void TConfigCompareForm::Send(int slot) {
         messageLabel_->setText(file + ": " + Text(ProblemSummary(report.problems)));
 }
 
+void TConfigCompareForm::ClearMessages() {
+    messageLabel_->clear();
+    verifyResultLabel_->clear();
+    verifyResultList_->clear();
+}
+
 void TConfigCompareForm::VerifyDevice(const QString& fileName) {
+    ClearMessages();
     const QString shown = QFileInfo(fileName).fileName();
     const RegisterImage file = FileImage(table_, LocalFileName(fileName), shown.toStdString());
     std::vector<int> subAddresses;
@@ -216,10 +223,8 @@ void TConfigCompareForm::VerifyDevice(const QString& fileName) {
                                          : QString(" could not be checked whole")));
         SetTextColour(verifyResultLabel_, Colours::Red);
     } else {
-        verifyResultLabel_->setText(QString("Device differs from %1 in %2 register%3")
-                                        .arg(shown)
-                                        .arg(comparison.differences)
-                                        .arg(comparison.differences == 1 ? "" : "s"));
+        verifyResultLabel_->setText(QString("Device differs from %1 in %2")
+                                        .arg(shown, Text(Counted(comparison.differences, "register"))));
         SetTextColour(verifyResultLabel_, Colours::Red);
     }
 }

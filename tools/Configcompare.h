@@ -33,6 +33,10 @@ public:
     // The file name slot 0..2 holds now, typed or chosen.
     QString SlotFile(int slot) const;
     TRegisterCompareForm& RegisterCompare() { return *registerCompare_; }
+    // Clears the message line and the verify result: they tell of the last
+    // action only, and the next one (a send, a check, a reset of the device)
+    // makes them stale.
+    void ClearMessages();
 
     void AClearsuiButtonClick();
     void BClearsuiButtonClick();

@@ -33,18 +33,20 @@ const char* const RowCaptions[TGainForm::RowCount] = {"1st 32 bit Word", "2nd 32
 // Rows 1-4 side by side on the first line, rows 5-8 on the second, after
 // the legend column.
 constexpr int LegendWidth = 38;
-constexpr int BoxWidth = 146;
-constexpr int BoxPitch = 150;
+// Wide enough for "Negative Infinity" in the dB field and the longest row
+// description ("sel op1-8 and Mix to Y") at the tool's font.
+constexpr int BoxWidth = 160;
+constexpr int BoxPitch = 164;
 constexpr int BoxHeight = 128;
 constexpr int LineTop = 34;
 constexpr int LinePitch = 134;
 // Inside a row box: the description, float, hex and dB lines.
 constexpr int DescriptionY = 18;
-constexpr int FloatY = 42;
-constexpr int BitLabelY = 64;
+constexpr int FloatY = 40;
+constexpr int BitLabelY = 61;
 constexpr int HexY = 76;
 constexpr int DbY = 100;
-constexpr int BytePitch = 26;
+constexpr int BytePitch = 28;
 constexpr int ButtonWidth = 60;
 
 struct Layout {
@@ -129,9 +131,9 @@ void TGainForm::BuildRow(int row) {
     floatEnter->setAccessibleName(what + " enter value");
 
     auto* high = new QLabel("31:24", r.box);
-    high->setGeometry(left, BitLabelY, BytePitch + 10, 12);
+    high->setGeometry(left, BitLabelY, BytePitch + 10, HexY - BitLabelY);
     auto* low = new QLabel("7:0", r.box);
-    low->setGeometry(left + 3 * BytePitch, BitLabelY, BytePitch, 12);
+    low->setGeometry(left + 3 * BytePitch, BitLabelY, BytePitch, HexY - BitLabelY);
     low->setAlignment(Qt::AlignHCenter);
     std::vector<ByteEdit*> edits;
     for (int b = 0; b < 4; ++b) {
@@ -203,10 +205,13 @@ void TGainForm::SetGainLayout(int rows, bool toggle) {
         // The second legend belongs to the second line of rows.
         for (QLabel* label : findChildren<QLabel*>(QRegularExpression("^Legend.*Label2$")))
             label->setVisible(rows > 4);
-        const int x = layout.width - ButtonWidth - 6;
+        // The designed width, or more where the row boxes need it.
+        const int width =
+            std::max(layout.width, LegendWidth + std::min(rows, 4) * BoxPitch + 8 + ButtonWidth + 6);
+        const int x = width - ButtonWidth - 6;
         for (QPushButton* button : {ok_, apply_, cancel_, toggle_})
             button->move(x, button->y());
-        setFixedSize(layout.width, layout.height);
+        setFixedSize(width, layout.height);
         return;
     }
 }

@@ -78,6 +78,10 @@ std::string NameOf(const TConfigDataUnit& table, int subAddress) {
 
 } // namespace
 
+std::string Counted(long long count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string BytesText(const std::vector<uint8_t>& bytes) {
     std::string text;
     for (uint8_t byte : bytes)
@@ -232,8 +236,7 @@ std::string DifferencesText(const RegisterComparison& comparison, const Register
     for (const RegisterImage* image : {&left, &right})
         for (const std::string& problem : image->problems)
             text += image->title + ": " + problem + "\n";
-    text += std::to_string(comparison.differences) +
-            (comparison.differences == 1 ? " register differs\n" : " registers differ\n");
+    text += Counted(comparison.differences, "register") + (comparison.differences == 1 ? " differs\n" : " differ\n");
     for (const RegisterRow& row : comparison.rows)
         if (row.differs)
             text += DifferenceLine(row, "Left", "Right") + "\n";

@@ -71,6 +71,9 @@ RegisterComparison CompareImages(const TConfigDataUnit& table, const RegisterIma
 // Empty for every other register.
 std::string DecodeRegister(int subAddress, const std::vector<uint8_t>& bytes);
 
+// "1 register", "3 registers": a count with its noun in the right number.
+std::string Counted(long long count, const std::string& noun);
+
 // "00 80 00 00": a register's bytes as the tool writes them.
 std::string BytesText(const std::vector<uint8_t>& bytes);
 // "0x41 r_A_to_ipmix[1]": how a register is named in lists.

@@ -242,7 +242,7 @@ void TRegisterCompareForm::ShowProblems() {
                 lines << Text(image->title + ": " + problem);
         }
     if (total > ProblemLinesShown)
-        lines << QString("... and %1 more problems").arg(total - ProblemLinesShown);
+        lines << "... and " + Text(Counted(total - ProblemLinesShown, "more problem"));
     problemsLabel_->setText(lines.join('\n'));
     problemsLabel_->setVisible(!lines.isEmpty());
 }
@@ -282,7 +282,10 @@ void TRegisterCompareForm::ShowRows() {
     registerTable_->resizeRowsToContents();
     const int differences = comparison_.differences;
     summaryLabel_->setText(
-        QString("%1 of %2 registers differ").arg(differences).arg(comparison_.rows.size()) +
+        QString("%1 of %2 %3")
+                .arg(differences)
+                .arg(Text(Counted(static_cast<long long>(comparison_.rows.size()), "register")),
+                     differences == 1 ? "differs" : "differ") +
         (onlyDifferences ? QString() : QString(" (all registers shown)")));
 }
 
@@ -297,7 +300,7 @@ void TRegisterCompareForm::CopyDifferencesButtonClick() {
         return;
     }
     QGuiApplication::clipboard()->setText(Text(DifferencesText(comparison_, left_, right_)));
-    Tell(QString("Copied %1 differences.").arg(comparison_.differences));
+    Tell("Copied " + Text(Counted(comparison_.differences, "difference")) + ".");
 }
 
 void TRegisterCompareForm::SendLeftButtonClick() {

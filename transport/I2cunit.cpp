@@ -9,8 +9,11 @@
 namespace {
 
 // The question shown when an adapter call fails as a component: which call,
-// the system's words for the code, and where it was made.
-std::string HrCheckMessage(const char* call, AdapterResult code, const char* file, int line) {
+// the system's words for the code, and where it was made: the source file's
+// own name and line (the compiler's name for it carries the build folders).
+std::string HrCheckMessage(const char* call, AdapterResult code, const char* path, int line) {
+    const char* slash = std::strrchr(path, '/');
+    const char* file = slash != nullptr ? slash + 1 : path;
     char text[512];
     const long long error = -static_cast<long long>(code);
     if (error <= INT_MAX && strerrorname_np(static_cast<int>(error)) != nullptr)

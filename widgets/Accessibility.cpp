@@ -11,16 +11,29 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <map>
 #include <tuple>
 
 namespace {
+
+// "&Toggle Fs" reads "Toggle Fs"; "&&" is one "&".
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
 
 // A check box or radio button as the accessibility interface sees it. Its
 // actions click the button, as the user's mouse would.
@@ -68,21 +81,63 @@ public:
 private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 
-    // "&Toggle Fs" reads "Toggle Fs"; "&&" is one "&".
-    static QString WithoutMnemonic(const QString& text) {
-        QString plain;
-        for (int i = 0; i < text.size(); ++i) {
-            if (text[i] == '&' && i + 1 < text.size())
-                ++i;
-            plain += text[i];
+};
+
+constexpr const char* NameWithTextProperty = "accessibleNameWithText";
+
+// A label or push button read as its given name followed by what it shows.
+class NameWithText : public QAccessibleWidget {
+public:
+    NameWithText(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {
+        if (role == QAccessible::Button)
+            addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name && kind != QAccessible::Value)
+            return QAccessibleWidget::text(kind);
+        const QString shown = Shown();
+        if (kind == QAccessible::Value)
+            return shown;
+        const QString name = widget()->accessibleName();
+        return shown.isEmpty() ? name : name.isEmpty() ? shown : name + ": " + shown;
+    }
+
+    QStringList actionNames() const override {
+        if (role() == QAccessible::Button && widget()->isEnabled())
+            return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+        return QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction() && role() == QAccessible::Button) {
+            if (widget()->isEnabled())
+                static_cast<QAbstractButton*>(widget())->click();
+            return;
         }
-        return plain;
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QString Shown() const {
+        if (auto* label = qobject_cast<const QLabel*>(widget())) {
+            const QString text = label->text();
+            return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        }
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget()))
+            return WithoutMnemonic(button->text());
+        return {};
     }
 };
 
 QAccessibleInterface* ClickableButtons(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
+    if (object->property(NameWithTextProperty).toBool()) {
+        auto* widget = static_cast<QWidget*>(object);
+        return new NameWithText(widget, qobject_cast<QAbstractButton*>(widget) ? QAccessible::Button
+                                                                                : QAccessible::StaticText);
+    }
     if (className == QLatin1String("QCheckBox"))
         return new ClickableButton(static_cast<QAbstractButton*>(object), QAccessible::CheckBox);
     if (className == QLatin1String("QRadioButton"))
@@ -120,6 +175,20 @@ void EnableAccessibleClicks() {
         return;
     installed = true;
     QAccessible::installFactory(ClickableButtons);
+}
+
+void ReadNameWithText(QWidget* labelOrButton) {
+    EnableAccessibleClicks();
+    labelOrButton->setProperty(NameWithTextProperty, true);
+    // An interface made before (naming the widget makes one once a screen
+    // reader listens) would keep reading the name alone.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(labelOrButton);
+    if (made != nullptr && dynamic_cast<NameWithText*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void NameAfterTitle(QGroupBox* box) {
+    box->setAccessibleName(WithoutMnemonic(box->title()));
 }
 
 QStringList ControlsNotToldApart(const QWidget* root) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QGroupBox;
 class QWidget;
 
 // How the controls look to the desktop's accessibility interface, through
@@ -19,6 +20,16 @@ class QWidget;
 // once the application object exists; the widget set calls it for every
 // block panel and radio group, and the skin for the whole program.
 void EnableAccessibleClicks();
+
+// A label that shows information (a value, a report) or a button whose
+// caption is its state ("ON", "OFF"): its accessible name says what it is
+// ("Ch 8 tone") and the name read out adds what it shows ("Ch 8 tone: ON"),
+// whatever the program sets the text to later.
+void ReadNameWithText(QWidget* labelOrButton);
+
+// A group box inside another group box: the toolkit would name it after the
+// outer box; this names it after its own title ("PWM 3 (Y) (0xB0)").
+void NameAfterTitle(QGroupBox* box);
 
 // The controls under `root` that a screen reader cannot tell apart: those
 // without an accessible name, and those sharing one with a control of the

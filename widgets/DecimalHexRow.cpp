@@ -5,6 +5,8 @@
 #include "HandlerGuard.h"
 #include "Look.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -112,8 +114,14 @@ void DecimalHexRow::SetUnsent(bool unsent, const QString& held) {
 
 std::vector<ByteEdit*> DecimalHexRow::BuildByteEdits(QWidget* parent, const QStringList& names,
                                                      const QString& what, int x, int y, int pitch) {
+    // Column captions side by side must not run together ("31:2423:16"):
+    // at a narrow pitch they get a smaller font.
+    QFont font = parent->font();
+    while (QFontMetrics(font).horizontalAdvance(ColumnLabels[0]) + 4 > pitch && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
     for (int column = 0; column < 4; ++column) {
         auto* label = new QLabel(ColumnLabels[column], parent);
+        label->setFont(font);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(x + column * pitch, y, pitch, LabelHeight);
     }

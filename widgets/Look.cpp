@@ -87,6 +87,17 @@ QGroupBox::title {
     padding: 0 3px;
     color: palette(window-text);
 }
+/* A combo's drop-down list: every item dark on light, the highlighted one
+   light on the accent, as a plain list (not a menu in the window colours). */
+QComboBox { combobox-popup: 0; }
+QComboBox QAbstractItemView {
+    color: #0f1b33;
+    background: #fbfcfe;
+    border: 1px solid #4f5e7a;
+    selection-background-color: #3b7ddd;
+    selection-color: #ffffff;
+    outline: 0;
+}
 QLineEdit, QPlainTextEdit, QTextEdit, QListWidget {
     border: 1px solid #4f5e7a;
     border-radius: 3px;

@@ -103,11 +103,25 @@ QImage GainIndicatorImage(GainPicture kind, int pixels) {
     painter.setPen(QPen(Qt::white, s / 16));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(s / 32, s / 32, s - s / 16, s - s / 16), s / 6, s / 6);
-    // The multiply sign, thick enough to read at 16 pixels.
+    // Each kind has its own sign too, so that the colours need not be told
+    // apart (red and green look alike to many): a ring for zero, a bar for
+    // one, the multiply sign for any other factor. Thick enough to read at
+    // 16 pixels.
     painter.setPen(QPen(Qt::white, s / 7, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
     const qreal a = s * 0.3, b = s * 0.7;
-    painter.drawLine(QPointF(a, a), QPointF(b, b));
-    painter.drawLine(QPointF(a, b), QPointF(b, a));
+    switch (kind) {
+    case GainPicture::Zero:
+        painter.drawEllipse(QPointF(s / 2, s / 2), s * 0.22, s * 0.22);
+        break;
+    case GainPicture::One:
+        painter.drawLine(QPointF(s / 2, s * 0.26), QPointF(s / 2, s * 0.74));
+        break;
+    case GainPicture::Other:
+        painter.drawLine(QPointF(a, a), QPointF(b, b));
+        painter.drawLine(QPointF(a, b), QPointF(b, a));
+        break;
+    }
     return image;
 }
 

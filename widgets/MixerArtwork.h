@@ -12,9 +12,10 @@
 // What a mixing point's gain is: zero (off), one (0 dB), or anything else.
 enum class GainPicture { Zero, One, Other };
 
-// A multiply sign on a coloured square: red for zero, green for one, blue
-// for any other gain. Drawn at `pixels` square; 32 keeps it sharp on the
-// 16-pixel buttons at double scale.
+// A sign on a coloured square: a ring on red for zero, a bar on green for
+// one, a multiply sign on blue for any other gain; the signs alone tell them
+// apart. Drawn at `pixels` square; 32 keeps it sharp on the 16-pixel buttons
+// at double scale.
 QImage GainIndicatorImage(GainPicture kind, int pixels = 32);
 
 // The bass-management block diagram: channels 1, 2, 7 and 8 with their

@@ -21,6 +21,11 @@ QLabel* PlaceLabel(QWidget* parent, const QString& text, const QRect& place,
 QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
                          const QString& hint = QString());
 
+// Where a place's designed size cannot hold the text at the tool's font: at
+// least as wide and as high as the control needs for its text (its size
+// hint, with the skin's padding), the left edge and vertical centre kept.
+void WidenToText(QWidget* control);
+
 // A single-line edit named `name`; it has no caption of its own, so it is
 // given the accessible name a screen reader announces.
 QLineEdit* PlaceEdit(QWidget* parent, const QString& name, const QString& text, const QRect& place,

@@ -11,6 +11,8 @@
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     EnableAccessibleClicks();
+    // Inside another group box it would otherwise be read as that box.
+    NameAfterTitle(this);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setVerticalSpacing(2);
@@ -58,6 +60,10 @@ void RadioGroup::Rebuild() {
         auto* button = new QRadioButton(items_[i], this);
         buttons_->addButton(button, i);
         grid->addWidget(button, i % rows, i / rows);
+        // Shown at once, not once control is back in the event loop: a
+        // hidden button has no place in the layout yet, and whatever is set
+        // over an item (a cover over a missing channel) needs its place now.
+        button->show();
     }
     NameButtons();
     ShowSelection();

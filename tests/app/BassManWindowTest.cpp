@@ -225,6 +225,10 @@ TEST_F(BassManWindowTest, MissingPresetStillUnmutesAndSaysSo) {
     EXPECT_EQ(writes.back().subAddress, 0x0F);
     EXPECT_EQ(HexBytes(writes.back().bytes), "00");
     EXPECT_EQ(Text("HelpfulCommentsLabel"), "Error Reading QMX4600BassManThree.cfg");
+
+    // The message tells of the last preset only.
+    ChoosePreset(0);
+    EXPECT_EQ(Text("HelpfulCommentsLabel"), "Initialized OK");
 }
 
 TEST_F(BassManWindowTest, JumpButtonsOpenTheMixerAndTheEqualiserStage) {
@@ -269,6 +273,40 @@ TEST_F(BassManWindowTest, MissingDiagramIsReportedAndThePanelStillAdapts) {
     EXPECT_TRUE(AppBoxes().errors[0].contains("QMX4600BassMan4Ch.jpg")) << AppBoxes().errors[0].toStdString();
     EXPECT_FALSE(Find<QToolButton>("BassManCh1toCh8MixButton")->isHidden());
     EXPECT_FALSE(Find<QToolButton>("BassManCh1toCh8MixButton")->icon().isNull()) << "the refresh went on";
+
+    // Every refresh meets the same missing file: it is not reported again
+    // until the file changes.
+    AppBoxes().errors.clear();
+    Click("BassMansuiButton");
+    Click("BassMansuiButton");
+    EXPECT_EQ(AppBoxes().errors.size(), 0u);
+    QFile broken(StartFile("QMX4600BassMan4Ch.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    Click("BassMansuiButton");
+    Click("BassMansuiButton");
+    ASSERT_EQ(AppBoxes().errors.size(), 1u);
+    EXPECT_TRUE(AppBoxes().errors[0].contains("QMX4600BassMan4Ch.jpg")) << AppBoxes().errors[0].toStdString();
+    AppBoxes().errors.clear();
+}
+
+TEST_F(BassManWindowTest, AMissingGainPictureIsReportedOnceUntilItChanges) {
+    ASSERT_TRUE(QFile::remove(StartFile("RedMultiply.BMP")));
+    Start();
+    Click("BassMansuiButton");
+    AppBoxes().errors.clear();
+    Main().UpdateGainIndicators();
+    Main().UpdateGainIndicators();
+    EXPECT_EQ(AppBoxes().errors.size(), 0u) << "reported at start-up already";
+    DeliverBuilt("RedMultiply.BMP");
+    Main().UpdateGainIndicators();
+    EXPECT_EQ(AppBoxes().errors.size(), 0u);
+    ASSERT_TRUE(QFile::remove(StartFile("RedMultiply.BMP")));
+    Main().UpdateGainIndicators();
+    Main().UpdateGainIndicators();
+    ASSERT_EQ(AppBoxes().errors.size(), 1u);
+    EXPECT_TRUE(AppBoxes().errors[0].contains("RedMultiply.BMP")) << AppBoxes().errors[0].toStdString();
     AppBoxes().errors.clear();
 }
 

@@ -305,6 +305,29 @@ TEST_F(ConfigCompareTest, VerifyReportsWhatTheDeviceHoldsOtherwise) {
     Press(Form(), "VerifyDevicesuiButton");
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(result->text(), "Device differs from line.cfg in 1 register");
+
+    // The result tells of the device as it was: the next send or a reset
+    // of the device clears it.
+    Press(Form(), "ASendsuiButton");
+    EXPECT_EQ(result->text(), "");
+    EXPECT_EQ(list->toPlainText(), "");
+    sim_->SetRegister(0x41, std::vector<uint8_t>(32, 0));
+    dialogs_.answers = {file};
+    Press(Form(), "VerifyDevicesuiButton");
+    ASSERT_EQ(result->text(), "Device differs from line.cfg in 1 register");
+    Click("RESETsuiButton");
+    EXPECT_EQ(result->text(), "");
+    EXPECT_EQ(list->toPlainText(), "");
+}
+
+TEST_F(ConfigCompareTest, TheMessageLineTellsOfTheLastActionOnly) {
+    BrowseInto("A", WriteFile("bad.cfg", {"X0e 05", "Xd1 00 00"}));
+    Press(Form(), "ASendsuiButton");
+    QLabel* message = In<QLabel>(Form(), "MessageLabel");
+    ASSERT_TRUE(message->text().startsWith("bad.cfg") || message->text().contains("bad.cfg"))
+        << message->text().toStdString();
+    Click("RESETsuiButton");
+    EXPECT_EQ(message->text(), "");
 }
 
 // A register the device did not give back is not a difference: with the

@@ -133,15 +133,22 @@ TEST_F(MixerWindowTest, PanelIsBuiltFromItsTables) {
     EXPECT_FALSE(Find<QGroupBox>("DAP3InMixGroupBox")->isHidden());
     EXPECT_EQ(ControlsNotToldApart(Find<QWidget>("PanelMixer")), QStringList());
 
-    // The two boxes overlap; each button brings its own to the front.
+    // The two boxes share one place; each button shows its own box and
+    // hides the other, so no click, focus or screen reader reaches it.
     QWidget* panel = Find<QWidget>("PanelMixer");
     auto* input = Find<QGroupBox>("MixerInputGroupBox");
     auto* output = Find<QGroupBox>("MixerOutputGroupBox");
     const QPoint middle = input->geometry().center();
+    EXPECT_FALSE(input->isHidden());
+    EXPECT_TRUE(output->isHidden());
     Click("MixerOutputsuiButton");
     EXPECT_TRUE(output->isAncestorOf(panel->childAt(middle)) || panel->childAt(middle) == output);
+    EXPECT_TRUE(input->isHidden());
+    EXPECT_FALSE(output->isHidden());
     Click("MixerInputsuiButton");
     EXPECT_TRUE(input->isAncestorOf(panel->childAt(middle)) || panel->childAt(middle) == input);
+    EXPECT_FALSE(input->isHidden());
+    EXPECT_TRUE(output->isHidden());
 }
 
 TEST_F(MixerWindowTest, InputPointOpensItsRegisterWithTheRowFocused) {

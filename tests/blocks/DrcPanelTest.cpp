@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -137,6 +138,26 @@ TEST_F(DrcPanelTest, StartsWithTheWindowsItemsAndEveryControlNamed) {
     EXPECT_FALSE(Edit("MinusDecayAlpha")->isEnabled());
     EXPECT_FALSE(FindIn<ByteEdit>(panel, "AlphaAHexEdit5")->isEnabled());
     EXPECT_EQ(ControlsNotToldApart(&panel).join("; ").toStdString(), "");
+}
+
+// The compressor selector and the control mode are seen on either page, and
+// every button that writes names the compressor it writes to.
+TEST_F(DrcPanelTest, SelectorsStayInSightAndWritingButtonsNameTheirCompressor) {
+    panel.show();
+    auto* pages = FindIn<QTabWidget>(panel, "DRCPagesTabWidget");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        EXPECT_TRUE(Group("DRCSelectRadioGroup")->isVisible()) << page;
+        EXPECT_TRUE(Group("DRCControlRadioGroup")->isVisible()) << page;
+    }
+    for (int item : {1, 0, 1}) {
+        Group("DRCSelectRadioGroup")->SetItemIndex(item);
+        const QString target = item == 1 ? "DRC2" : "DRC1";
+        EXPECT_EQ(Button("DRCParameterssuiButton")->text(), "LOAD File into " + target);
+        EXPECT_EQ(Button("DRCApplysuiButton")->text(), "SEND Alpha E, A && D to " + target);
+        EXPECT_EQ(Button("DRCAlphaUpdateDsuiButton")->text(), "Alpha D into " + target);
+        EXPECT_EQ(Button("DRCAlphaEgosuiButton")->accessibleName(), "Alpha E ENTER into " + target);
+    }
 }
 
 TEST_F(DrcPanelTest, ControlModeChangeRewritesEveryControlRegisterInsideTheMuteBracket) {

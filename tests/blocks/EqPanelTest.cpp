@@ -11,6 +11,7 @@
 #include "RecordingHooks.h"
 #include "UpDown.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +336,24 @@ TEST_F(EqPanelTest, LowerCaseFileIsListedUpperCasedAndLoadsByEitherSpelling) {
     EXPECT_EQ(Writes(), Timeline({WriteText(0x58, Marked(0x44))}));
 }
 
+// What the user types is what is loaded and judged: no completion turns a
+// lower-case name into the listed upper-case one, on Enter or on leaving.
+TEST_F(EqPanelTest, ANameTypedInLowerCaseIsKeptAsTyped) {
+    WriteFile("country44.eq46xx", Record("Q1", Marked(0x44)));
+    panel.FillEqFileCombo();
+    panel.show();
+    QLineEdit* typed = FileCombo()->lineEdit();
+    typed->clear();
+    QTest::keyClicks(typed, "country44.eq46xx");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(typed, &leaving);
+    EXPECT_EQ(FileCombo()->currentText(), "country44.eq46xx");
+    Button("EQFileLoadsuiButton")->click();
+    EXPECT_EQ(eqName.text(), "N/A");
+    EXPECT_EQ(Writes(), Timeline({WriteText(0x51, Marked(0x44))}));
+}
+
 TEST_F(EqPanelTest, ListHoldsTheFirst200NamesSortedAndUpperCased) {
     std::set<std::string> written;
     for (int i = 0; i < 205; ++i) {
@@ -429,6 +449,7 @@ TEST_F(EqPanelTest, FileGoneBeforeLoadChangesNothingButTheName) {
 }
 
 TEST_F(EqPanelTest, HighRateCoversCh3UntilTheGroupIsClickedAfterTheRateDrops) {
+    panel.show();
     SetRate(192000);
     panel.AdjustToSampleRate(clocks.IsHighRate());
     auto* dap = Group("EQDAPCHRadioGroup");
@@ -436,6 +457,17 @@ TEST_F(EqPanelTest, HighRateCoversCh3UntilTheGroupIsClickedAfterTheRateDrops) {
     EXPECT_EQ(dap->Items(), QStringList({"Ch1", "Ch2", "", "Ch4"}));
     EXPECT_EQ(dap->ItemIndex(), 0);
     EXPECT_FALSE(cover->isHidden());
+    // Right after the change the cover lies on the empty Ch3 item, not on
+    // the caption or Ch1.
+    auto place = [&](const char* item) {
+        QWidget* button = FindIn<QWidget>(*dap, item);
+        return QRect(button->mapTo(&panel, QPoint(0, 0)), button->size());
+    };
+    EXPECT_TRUE(cover->geometry().contains(place("EQDAPCHRadioGroupItem2").center()))
+        << "cover at " << cover->geometry().y() << ", Ch3 at " << place("EQDAPCHRadioGroupItem2").y();
+    EXPECT_FALSE(cover->geometry().intersects(place("EQDAPCHRadioGroupItem0")))
+        << "cover " << cover->geometry().y() << "+" << cover->height() << ", Ch1 "
+        << place("EQDAPCHRadioGroupItem0").y() << "+" << place("EQDAPCHRadioGroupItem0").height();
 
     rig.Store(0x51, Marked(0x51));
     Choose("EQDAPCHRadioGroup", 3);

@@ -99,6 +99,9 @@ TEST_F(CliInstallTest, InstalledProgramsAndFilesAndTheInstalledMap) {
             << bridge;
     const std::string entry = ReadTextFile(root + "share/applications/" + id + ".desktop").value_or("");
     EXPECT_NE(entry.find("\nExec=qmx4600-launcher\n"), std::string::npos) << entry;
+    // The tool's windows carry the class of its executable: the entry claims them.
+    EXPECT_NE(entry.find("\nStartupWMClass=qmx4600-tool\n"), std::string::npos) << entry;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "bin/qmx4600-tool"));
     EXPECT_TRUE(std::filesystem::is_regular_file(root + "bin/qmx4600-launcher"));
 
     // Nothing the tool writes while it runs is delivered.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <regex>
 
 namespace {
 
@@ -599,6 +600,12 @@ TEST_P(HrCheck, AnswersDecideHowTheResetGoesOn) {
     const std::string tail = "\nPress [Y]es to terminate, [N]o to continue and [C]ancel to Debug";
     ASSERT_GE(message.size(), tail.size());
     EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+    // The place is the source file's own name and line, without the
+    // folders of the machine the tool was built on.
+    const size_t at = message.find(" @ ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string place = message.substr(at + 3, message.size() - tail.size() - at - 3);
+    EXPECT_TRUE(std::regex_match(place, std::regex(R"(I2cunit\.cpp/[0-9]+)"))) << place;
     EXPECT_EQ(thrown, c.throws);
     EXPECT_EQ(err, c.toStderr ? "HRCHECK: " + message + "\n" : "");
     EXPECT_TRUE(transport.IsUsbConnected()) << "the connect before the reset stands";

@@ -117,11 +117,13 @@ TEST_F(GainFormTest, LayoutsShowTheirRowsAtTheirSizes) {
         int width, height;
         bool toggleShown;
     };
+    // The designed sizes, wider where the row boxes need room for
+    // "Negative Infinity" and the longest descriptions (3 and 4 across).
     const Case cases[] = {{1, false, 471, 193, false},
                           {2, true, 471, 193, true},
                           {2, false, 471, 193, false},
-                          {3, false, 557, 193, false},
-                          {8, false, 715, 329, false}};
+                          {3, false, 604, 193, false},
+                          {8, false, 768, 329, false}};
     form.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

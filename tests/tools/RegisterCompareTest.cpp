@@ -90,6 +90,16 @@ TEST_F(RegisterCompareTest, TwoFilesDifferingInThreeRegistersListExactlyThoseWit
     EXPECT_EQ(biquad.byteDiffers, marked);
 }
 
+TEST(CountedTest, OneIsSingularEveryOtherCountPlural) {
+    const struct {
+        long long count;
+        const char* text;
+    } cases[] = {{0, "0 registers"}, {1, "1 register"}, {2, "2 registers"}, {256, "256 registers"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Counted(c.count, "register"), c.text);
+    EXPECT_EQ(Counted(1, "difference"), "1 difference");
+}
+
 TEST(DecodeRegisterTest, KnownFormatsOnly) {
     struct Case {
         int subAddress;

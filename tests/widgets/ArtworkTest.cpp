@@ -1,10 +1,12 @@
 #include "Artwork.h"
+#include "MixerArtwork.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,32 @@ TEST(ArtworkTest, EmptySizeGivesNoPicture) {
             SCOPED_TRACE(picture.name);
             EXPECT_TRUE(picture.paint(size).isNull());
         }
+}
+
+// The three gain pictures differ in their white sign, not only in colour:
+// seen without colour (as by many with red-green colour blindness, or in
+// grey), each still reads as its own.
+TEST(ArtworkTest, GainPicturesDifferInShapeNotOnlyInColour) {
+    const GainPicture kinds[] = {GainPicture::Zero, GainPicture::One, GainPicture::Other};
+    for (int pixels : {16, 32}) {
+        std::vector<QImage> signs;
+        for (GainPicture kind : kinds) {
+            const QImage picture = GainIndicatorImage(kind, pixels);
+            QImage sign(picture.size(), QImage::Format_Mono);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    sign.setPixel(x, y, picture.pixelColor(x, y).lightness() > 200 ? 1 : 0);
+            signs.push_back(sign);
+        }
+        for (size_t i = 0; i < signs.size(); ++i)
+            for (size_t j = i + 1; j < signs.size(); ++j) {
+                int differing = 0;
+                for (int y = pixels / 4; y < 3 * pixels / 4; ++y)
+                    for (int x = pixels / 4; x < 3 * pixels / 4; ++x)
+                        differing += signs[i].pixelIndex(x, y) != signs[j].pixelIndex(x, y);
+                EXPECT_GT(differing, pixels * pixels / 32) << pixels << " pixels, pictures " << i << " and " << j;
+            }
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "Look.h"
 #include "BlockPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +73,37 @@ TEST_F(SkinTest, BlockPanelIsNavyWithItsTitleAtTheTop) {
 TEST_F(SkinTest, NullLabelIsIgnored) {
     SetTextColour(nullptr, Colours::Red);
     EXPECT_EQ(TextColour(nullptr), Rgb{});
+}
+
+// A combo's drop-down list: every item, not only the highlighted one, is
+// dark text on a light ground.
+TEST_F(SkinTest, EveryItemOfADropDownListCanBeRead) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({"Bass Management 1", "Bass Management 2", "Bass Management 3"});
+    combo->setGeometry(10, 10, 200, 24);
+    window.show();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int row = 0; row < combo->count(); ++row) {
+        if (row == combo->currentIndex())
+            continue;
+        const QRect item = list->visualRect(combo->model()->index(row, 0)).intersected(shown.rect());
+        ASSERT_FALSE(item.isEmpty()) << row;
+        int lightest = 0, darkest = 255;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x) {
+                const int lightness = shown.pixelColor(x, y).lightness();
+                lightest = std::max(lightest, lightness);
+                darkest = std::min(darkest, lightness);
+            }
+        EXPECT_GT(lightest, 200) << "a light ground, row " << row;
+        EXPECT_LT(darkest, 90) << "dark text, row " << row;
+    }
+    combo->hidePopup();
 }
 
 } // namespace
