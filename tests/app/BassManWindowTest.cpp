@@ -285,9 +285,11 @@ TEST_F(BassManWindowTest, ResponseShowsTheCrossoverAndWritesNothing) {
     // The sum curve is the crossover the table holds, at every point shown.
     const BassManResponse::Crossover crossover = BassManResponse::ReadCrossover(Main().Table(), false);
     const QCPGraph* sum = view->Plot()->graph(2);
-    for (auto point = sum->data()->constBegin(); point != sum->data()->constEnd(); point += 97) {
-        const auto outputs = BassManResponse::OutputsAt(crossover, BassManResponse::Source::Ch1, point->key, 48000);
-        EXPECT_NEAR(point->value, MagnitudeDb(outputs[0] + outputs[3]), 1e-9) << point->key;
+    ASSERT_GT(sum->dataCount(), 100);
+    for (int i = 0; i < sum->dataCount(); i += 97) {
+        const QCPGraphData point = *(sum->data()->constBegin() + i);
+        const auto outputs = BassManResponse::OutputsAt(crossover, BassManResponse::Source::Ch1, point.key, 48000);
+        EXPECT_NEAR(point.value, MagnitudeDb(outputs[0] + outputs[3]), 1e-9) << point.key;
     }
 
     QComboBox* source = Find<QComboBox>("BassManResponseSourceComboBox");

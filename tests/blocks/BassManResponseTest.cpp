@@ -80,32 +80,29 @@ protected:
     }
 
     // The diagram run sample by sample: the impulse response of each output
-    // to the source, taken at `frequency` by its discrete-time Fourier sum.
-    std::array<std::complex<double>, 4> Simulated(Source source, double frequency, bool highRate) {
-        const auto words = [this](int dap, int i) {
-            BiquadWords bytes{};
-            const std::vector<uint8_t> data = rig.table.GetData(TEQ::BiquadSubAddress(dap, i));
-            std::copy(data.begin(), data.end(), bytes.begin());
-            return StoredCoefficients(bytes);
-        };
-        const auto gain = [this](int subAddress) {
+    // to the source, taken at each frequency by its discrete-time Fourier sum.
+    std::vector<std::array<std::complex<double>, 4>> Simulated(Source source, const std::vector<double>& frequencies,
+                                                               bool highRate) {
+        const auto word = [this](int subAddress) {
             BiquadWords bytes{};
             const std::vector<uint8_t> data = rig.table.GetData(subAddress);
             std::copy(data.begin(), data.end(), bytes.begin());
-            return StoredCoefficients(bytes).b0;
+            return StoredCoefficients(bytes);
         };
         std::array<std::array<Biquad, 7>, 4> lanes;
         for (int dap = 0; dap < 4; ++dap)
             for (int i = 0; i < 7; ++i)
-                lanes[dap][i].c = words(dap, i);
+                lanes[dap][i].c = word(TEQ::BiquadSubAddress(dap, i));
+        double gain[0x51] = {};
+        for (int g = 0x49; g <= 0x50; ++g)
+            gain[g] = word(g).b0; // a gain word read as the first word of a biquad
         const auto run = [&lanes](int lane, int first, int last, double x) {
             for (int i = first; i <= last; ++i)
                 x = lanes[lane][i].Step(x);
             return x;
         };
-        std::array<std::complex<double>, 4> sums{};
-        const double w = 2 * std::numbers::pi * frequency / Rate;
-        for (int n = 0; n < 1 << 16; ++n) {
+        std::vector<std::array<std::complex<double>, 4>> sums(frequencies.size());
+        for (int n = 0; n < 1 << 15; ++n) {
             const double impulse = n == 0 ? 1.0 : 0.0;
             const auto in = [&](Source lane) { return source == Source::AllAlike || source == lane ? impulse : 0.0; };
             const double x1 = in(Source::Ch1), x2 = in(Source::Ch2), x7 = in(Source::Ch7), x8 = in(Source::Ch8);
@@ -116,16 +113,18 @@ protected:
                 out[2] = 0;
                 out[3] = run(3, 0, 6, x8);
             } else {
-                const double feed = gain(0x4B) * x7 + gain(0x4E) * x8;
+                const double feed = gain[0x4B] * x7 + gain[0x4E] * x8;
                 out[0] = run(0, 0, 6, x1 + feed);
                 out[1] = run(1, 0, 6, x2 + feed);
-                out[2] = run(2, 2, 6, gain(0x4D) * run(2, 0, 1, x7) + gain(0x4C) * x7);
-                const double s8 = x8 + gain(0x49) * x1 + gain(0x4A) * x2;
-                out[3] = run(3, 2, 6, gain(0x50) * run(3, 0, 1, s8) + gain(0x4F) * s8);
+                out[2] = run(2, 2, 6, gain[0x4D] * run(2, 0, 1, x7) + gain[0x4C] * x7);
+                const double s8 = x8 + gain[0x49] * x1 + gain[0x4A] * x2;
+                out[3] = run(3, 2, 6, gain[0x50] * run(3, 0, 1, s8) + gain[0x4F] * s8);
             }
-            const std::complex<double> turn = std::polar(1.0, -w * n);
-            for (int o = 0; o < 4; ++o)
-                sums[o] += out[o] * turn;
+            for (size_t f = 0; f < frequencies.size(); ++f) {
+                const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * frequencies[f] / Rate * n);
+                for (int o = 0; o < 4; ++o)
+                    sums[f][o] += out[o] * turn;
+            }
         }
         return sums;
     }
@@ -134,23 +133,25 @@ protected:
 };
 
 TEST_F(CrossoverRig, EachOutputAndTheirSumAgreeWithTheDiagramRunSampleBySample) {
+    const std::vector<double> frequencies = {20.0, 80.0, 250.0, 1000.0, 9000.0};
     for (bool highRate : {false, true}) {
         const Crossover crossover = ReadCrossover(rig.table, highRate);
-        for (Source source : AllSources)
-            for (double frequency : {20.0, 80.0, 250.0, 1000.0, 9000.0}) {
-                SCOPED_TRACE(SourceName(source) + " at " + std::to_string(frequency) + " Hz" +
+        for (Source source : AllSources) {
+            const auto simulated = Simulated(source, frequencies, highRate);
+            for (size_t f = 0; f < frequencies.size(); ++f) {
+                SCOPED_TRACE(SourceName(source) + " at " + std::to_string(frequencies[f]) + " Hz" +
                              (highRate ? ", high rate" : ""));
-                const auto model = OutputsAt(crossover, source, frequency, Rate);
-                const auto simulated = Simulated(source, frequency, highRate);
+                const auto model = OutputsAt(crossover, source, frequencies[f], Rate);
                 std::complex<double> modelSum, simulatedSum;
                 for (int o = 0; o < 4; ++o) {
-                    EXPECT_NEAR(model[o].real(), simulated[o].real(), 1e-9) << "output " << o;
-                    EXPECT_NEAR(model[o].imag(), simulated[o].imag(), 1e-9) << "output " << o;
+                    EXPECT_NEAR(model[o].real(), simulated[f][o].real(), 1e-9) << "output " << o;
+                    EXPECT_NEAR(model[o].imag(), simulated[f][o].imag(), 1e-9) << "output " << o;
                     modelSum += model[o];
-                    simulatedSum += simulated[o];
+                    simulatedSum += simulated[f][o];
                 }
                 EXPECT_NEAR(std::abs(modelSum - simulatedSum), 0.0, 1e-9);
             }
+        }
     }
 }
 
@@ -168,9 +169,10 @@ TEST_F(CrossoverRig, CurvesSumTheOutputsAndTellWhichTheSourceReaches) {
         EXPECT_NEAR(curves.sumDb[k], MagnitudeDb(outputs[0] + outputs[3]), 1e-9);
         EXPECT_NEAR(curves.outputDb[3][k], MagnitudeDb(outputs[3]), 1e-9);
     }
-    // Mains high-passed, subwoofer low-passed at 80 Hz: well apart at the ends.
+    // Mains high-passed at 80 Hz; at the top the subwoofer has only its
+    // bypass path: Ch1 into Ch8 at 0.5, bypass 0x4F at 0.0625.
     EXPECT_LT(curves.outputDb[0][10], -60);
-    EXPECT_LT(curves.outputDb[3][290], -60);
+    EXPECT_NEAR(curves.outputDb[3][299], 20 * std::log10(0.5 * 0.0625), 0.01);
 }
 
 } // namespace

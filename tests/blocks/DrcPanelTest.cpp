@@ -332,6 +332,7 @@ TEST_F(DrcPanelTest, TimeConstantFillsTheAlphaAsTheCalculatorDoesAndSendsNothing
 
 TEST_F(DrcPanelTest, TimeConstantThatIsNoNumberIsRefusedWithTheErrorBox) {
     panel.show();
+    const QString before = Edit("EnergyAlpha")->text();
     QLineEdit* ms = Edit("EnergyTimeConstantEdit");
     ms->setFocus();
     ms->selectAll();
@@ -339,7 +340,7 @@ TEST_F(DrcPanelTest, TimeConstantThatIsNoNumberIsRefusedWithTheErrorBox) {
     QTest::keyClick(ms, Qt::Key_Return);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "'fast' is not a valid floating point value");
-    EXPECT_EQ(Edit("EnergyAlpha")->text(), "0.0");
+    EXPECT_EQ(Edit("EnergyAlpha")->text(), before);
     EXPECT_EQ(hooks.Take(), Timeline{});
 }
 
@@ -359,7 +360,9 @@ TEST_F(DrcPanelTest, CalculatorRateStartsAtTheDevicesRate) {
     rate = 48000;
     other.AdjustToSampleRate(false);
     EXPECT_EQ(field->text(), "44100");
-    EXPECT_EQ(hooks.Take(), Timeline{});
+    // Renaming the selector refreshes the window; nothing reaches the device.
+    for (const std::string& entry : hooks.Take())
+        EXPECT_EQ(entry, "RefreshAll");
 }
 
 TEST_F(DrcPanelTest, RefreshLeavesTheFieldsAloneWhileShownUnderTheFsPoll) {
