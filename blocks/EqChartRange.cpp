@@ -52,6 +52,7 @@ TEqChartRange::TEqChartRange(TEqPanel& panel, TConfigDataUnit& table, TDataClock
     presets_->setToolTip("Gain axis range");
     for (const Preset& p : Presets)
         presets_->addItem(QString::fromUtf8(p.caption));
+    presets_->setPlaceholderText("Range");
     presets_->setCurrentIndex(-1);
     presets_->setGeometry(360, y, 74, 20);
     range_ = PlaceLabel(&panel_, QString(), QRect(438, y, 114, 20));

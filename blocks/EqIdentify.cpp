@@ -428,8 +428,9 @@ std::string DescribeFilter(const IdentifiedFilter& filter) {
     }
     const FilterSpec& spec = filter.spec;
     std::string text(FilterTypeName(spec.type));
-    if (HasFirstOrder(spec.type))
-        text += spec.order == 1 ? " 1st order" : " 2nd order";
+    // A Q marks the second order; only the first order is said.
+    if (spec.order == 1)
+        text += " 1st order";
     text += " " + Printed("%.6g", spec.frequency) + " Hz";
     if (HasGain(spec.type))
         text += " " + Printed("%+.2f", spec.gainDb) + " dB";

@@ -39,5 +39,6 @@ inline constexpr double IdentifyToleranceCounts = 1.0;
 IdentifiedFilter IdentifyFilter(const BiquadWords& bytes, double sampleRate);
 
 // One line a person reads: "Peaking 1000 Hz +6.00 dB Q 1.41 (1.00 oct)",
-// "Low pass 1st order 80 Hz", "Pass-through", "Gain -6.02 dB", "Custom".
+// "Low pass 1st order 80 Hz", "High pass 80 Hz Q 0.7071" (a Q: second
+// order), "Pass-through", "Gain -6.02 dB", "Custom".
 std::string DescribeFilter(const IdentifiedFilter& filter);

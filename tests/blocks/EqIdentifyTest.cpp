@@ -131,7 +131,7 @@ TEST(EqIdentify, DescribesEachKindOfFilterOnOneLine) {
         const char* text;
     } cases[] = {
         {{FilterType::LowPass, 1, 80, 0, 0.7071, WidthKind::Q}, "Low pass 1st order 80 Hz"},
-        {{FilterType::HighShelf, 2, 6000, -3, 0.8, WidthKind::Q}, "High shelf 2nd order 6000 Hz -3.00 dB Q 0.8"},
+        {{FilterType::HighShelf, 2, 6000, -3, 0.8, WidthKind::Q}, "High shelf 6000 Hz -3.00 dB Q 0.8"},
         {{FilterType::Notch, 2, 50, 0, 5, WidthKind::Q}, "Notch 50 Hz Q 5 (0.288 oct)"},
     };
     for (const auto& c : cases) {

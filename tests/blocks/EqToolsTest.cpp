@@ -393,14 +393,14 @@ TEST_F(EqToolsTest, TheFilterListShowsTheStoredBiquadsAsFiltersAtTheDevicesRate)
     ASSERT_EQ(list->count(), 7);
     EXPECT_TRUE(list->item(0)->text().startsWith("BQ1  Peaking 1000 Hz +6.00 dB Q 1.41 (")) << list->item(0)->text().toStdString();
     EXPECT_EQ(list->item(1)->text(), "BQ2  Pass-through");
-    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 2nd order 80 Hz Q 0.7071");
+    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 80 Hz Q 0.7071");
     EXPECT_EQ(list->item(4)->text(), "BQ5  Custom");
 
     // The rate seen at the next refresh.
     SetRate(48000);
     panel.AdjustToSampleRate(false);
     EXPECT_TRUE(list->item(0)->text().startsWith("BQ1  Peaking 500 Hz +6.00 dB Q 1.41 (")) << list->item(0)->text().toStdString();
-    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 2nd order 40 Hz Q 0.7071");
+    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 40 Hz Q 0.7071");
 
     // Another channel, and what APPLY stores.
     Select(0, 3);
@@ -442,6 +442,7 @@ TEST_F(EqToolsTest, FitAndThePresetsSetTheGainAxisAndTheLabelSaysWhich) {
     const FilterSpec dip{FilterType::Peaking, 2, 1000, -4.5, 1};
     rig.Store(0x51, Stored(DesignFilter(dip, 48000).bytes));
     Select(0, 0);
+    Button(panel, "EQBQCancelsuiButton")->click(); // the edits show what is stored
     auto* range = FindIn<QLabel>(panel, "EQRangeLabel");
     EXPECT_EQ(range->text(), "20 to -122 dB");
     Button(panel, "EQGraphsuiButton")->click();
