@@ -24,16 +24,7 @@ std::complex<double> Cascade(const std::array<BiquadCoefficients, 7>& biquads, i
 }
 
 double Word523(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() != 4)
-        return 0.0;
-    uint32_t word = 0;
-    for (uint8_t b : bytes)
-        word = (word << 8) | b;
-    // The top nibble is not part of the number: 28 bits, two's complement.
-    int64_t count = word & 0x0FFFFFFFu;
-    if (count >= (int64_t{1} << 27))
-        count -= int64_t{1} << 28;
-    return static_cast<double>(count) / 8388608.0;
+    return bytes.size() == 4 ? StoredWordValue(std::span<const uint8_t, 4>(bytes.data(), 4)) : 0.0;
 }
 
 } // namespace
@@ -41,14 +32,10 @@ double Word523(const std::vector<uint8_t>& bytes) {
 Crossover ReadCrossover(const TConfigDataUnit& table, bool highRate) {
     Crossover crossover;
     crossover.highRate = highRate;
-    for (size_t lane = 0; lane < Lanes.size(); ++lane)
-        for (int i = 0; i < TEQ::BiquadCount; ++i) {
-            const std::vector<uint8_t> data = table.GetData(TEQ::BiquadSubAddress(DapChannel[lane], i));
-            BiquadWords bytes = AllPassBytes();
-            if (data.size() == bytes.size())
-                std::copy(data.begin(), data.end(), bytes.begin());
-            crossover.biquads[lane][static_cast<size_t>(i)] = StoredCoefficients(bytes);
-        }
+    for (size_t lane = 0; lane < Lanes.size(); ++lane) {
+        const std::vector<BiquadCoefficients> stored = TEQ::StoredChannel(table, DapChannel[lane]);
+        std::copy(stored.begin(), stored.end(), crossover.biquads[lane].begin());
+    }
     for (int g = 0; g < GainCount; ++g)
         crossover.gains[static_cast<size_t>(g)] = Word523(table.GetData(FirstGainRegister + g));
     return crossover;

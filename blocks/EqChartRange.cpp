@@ -149,15 +149,7 @@ void TEqChartRange::GraphIfLive() {
     lastRate_ = rate;
     if (grid_.SampleRate() != rate)
         grid_ = FrequencyGrid(rate);
-    std::vector<BiquadCoefficients> biquads;
-    for (int i = 0; i < TEQ::BiquadCount; ++i) {
-        const std::vector<uint8_t> data = table_.GetData(TEQ::BiquadSubAddress(channel, i));
-        BiquadWords bytes = AllPassBytes();
-        if (data.size() == bytes.size())
-            std::copy(data.begin(), data.end(), bytes.begin());
-        biquads.push_back(StoredCoefficients(bytes));
-    }
-    CascadeResponse(grid_, biquads, curveDb_);
+    CascadeResponse(grid_, TEQ::StoredChannel(table_, channel), curveDb_);
     EqChart* chart = panel_.Chart();
     chart->SetFrequencyMaximum(rate * 0.5);
     chart->SetCurve(grid_.Frequencies(), curveDb_);

@@ -271,13 +271,7 @@ void TEqTools::RefreshResponseView() {
     curves.sampleRate = clocks_.GetSampleRate();
     curves.selectedChannel = SelectedChannel();
     for (int c = 0; c < TEQ::ChannelCount; ++c)
-        for (int i = 0; i < TEQ::BiquadCount; ++i) {
-            const std::vector<uint8_t> data = table_.GetData(TEQ::BiquadSubAddress(c, i));
-            BiquadWords bytes = AllPassBytes();
-            if (data.size() == bytes.size())
-                std::copy(data.begin(), data.end(), bytes.begin());
-            curves.channels[static_cast<size_t>(c)].push_back(StoredCoefficients(bytes));
-        }
+        curves.channels[static_cast<size_t>(c)] = TEQ::StoredChannel(table_, c);
     for (const QCPGraphData& point : *panel_.Chart()->Series1()->data()) {
         curves.panelFrequencies.push_back(point.key);
         curves.panelGainDb.push_back(point.value);

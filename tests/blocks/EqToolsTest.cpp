@@ -363,15 +363,8 @@ std::vector<std::string> DeviceWrites(const std::vector<std::string>& timeline) 
 
 // The stored cascade of a DAP channel at a rate, in dB on the 1 Hz grid.
 std::vector<double> StoredCascade(const TConfigDataUnit& table, int channel, int rate) {
-    std::vector<BiquadCoefficients> biquads;
-    for (int i = 0; i < TEQ::BiquadCount; ++i) {
-        BiquadWords bytes{};
-        const std::vector<uint8_t> data = table.GetData(TEQ::BiquadSubAddress(channel, i));
-        std::copy(data.begin(), data.end(), bytes.begin());
-        biquads.push_back(StoredCoefficients(bytes));
-    }
     std::vector<double> db;
-    CascadeResponse(FrequencyGrid(rate), biquads, db);
+    CascadeResponse(FrequencyGrid(rate), TEQ::StoredChannel(table, channel), db);
     return db;
 }
 
