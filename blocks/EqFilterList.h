@@ -27,7 +27,7 @@ class TEqFilterList : public QObject {
     Q_OBJECT
 public:
     // `openDesigner` shows the designer for the selected biquad, filled
-    // with the spec when there is one.
+    // with the filter read back when there is one.
     TEqFilterList(TEqPanel& panel, TConfigDataUnit& table, TDataClocks& clocks,
                   std::function<void(const std::optional<FilterSpec>&)> openDesigner);
 
