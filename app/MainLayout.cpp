@@ -4,6 +4,7 @@
 
 #include "Artwork.h"
 #include "BassManPanel.h"
+#include "BassManResponseWindow.h"
 #include "BlockPanel.h"
 #include "ClockPanel.h"
 #include "ConfigControlPanel.h"
@@ -148,6 +149,8 @@ void TMainForm::BuildPanelArea(QWidget* central) {
     };
     panelBassManagement_ = new TBassManPanel(*table_, *gainForm_, *this, strip_, startDirectory_,
                                              std::move(jumps), mainTVPanel_);
+    // The crossover response view lives in its own file.
+    new TBassManResponseTool(*panelBassManagement_, *table_, *dataClocks_);
     blockPanels_ = {panelTone_,           panelVolume_, panelLoudness_,     panelDRC_,          panelBiquad_,
                     panelBassManagement_, panelMixer_,  panelClockControl_, panelConfigControl_};
     for (QWidget* panel : blockPanels_) {

@@ -148,10 +148,17 @@ void TDrcPanel::BuildFilters() {
                         {x3 + 66, y, group->width() - x3 - 74, FieldHeight}, "Update Float value");
         convert->setAccessibleName("Alpha " + letter + " Convert Hex to Float");
 
+        // The time constant the alpha stands for, entered or shown in ms.
         Filter& filter = filters_[static_cast<size_t>(f)];
+        filter.timeConstantEdit = PlaceEdit(group, QString(d.field) + "TimeConstantEdit", QString(),
+                                            {x3, y + 40, 84, FieldHeight}, "Alpha " + letter + " time constant in ms");
+        filter.timeConstantEdit->setToolTip("A time constant in ms; Enter fills alpha " + letter +
+                                            " as the calculator does, at the device's rate. SEND sends it.");
         filter.timeConstant =
-            PlaceLabel(group, QString(), {x3, y + 40, group->width() - x3 - 8, FieldHeight});
+            PlaceLabel(group, QString(), {x3 + 88, y + 40, group->width() - x3 - 96, FieldHeight});
         filter.timeConstant->setObjectName(QString(d.field) + "TimeConstantLabel");
+        ConnectGuarded(filter.timeConstantEdit, &QLineEdit::editingFinished, this,
+                       [this, f] { TimeConstantEntered(f); });
         filter.alpha = new DecimalHexRow(alpha, std::move(alphaEdits), this);
         filter.minus = new DecimalHexRow(minus, std::move(minusEdits), this);
         // The 1 - alpha field only shows; its bytes follow the alpha.
@@ -310,6 +317,11 @@ void TDrcPanel::RefreshDrc(RefreshCause cause) {
 void TDrcPanel::AdjustToSampleRate(bool highRate) {
     for (int f = 0; f < FilterCount; ++f)
         ShowTimeConstant(f);
+    // The calculator's rate follows the device's until the user types another.
+    if (sampleRate_ && sampleRateEdit_->text() == calculatorRate_) {
+        calculatorRate_ = QString::number(sampleRate_());
+        sampleRateEdit_->setText(calculatorRate_);
+    }
     if (selectorBuiltForHighRate_ == highRate)
         return;
     selectorBuiltForHighRate_ = highRate;
@@ -355,8 +367,28 @@ void TDrcPanel::ShowTimeConstant(int filter) {
     const int rate = sampleRate_ ? sampleRate_() : 0;
     const std::optional<double> alpha = ParseWholeDecimal(f.alpha->Decimal()->text().toStdString());
     const std::optional<double> ms = alpha ? TCompression::TimeConstantMs(*alpha, rate) : std::nullopt;
-    f.timeConstant->setText(ms ? QString("= %1 ms").arg(*ms, 0, 'g', 4) : QString("= - ms"));
+    // What the user is typing stays.
+    if (!f.timeConstantEdit->hasFocus() || !f.timeConstantEdit->isModified())
+        f.timeConstantEdit->setText(ms ? QString::number(*ms, 'g', 6) : QString("-"));
+    f.timeConstant->setText(QString("ms at %1 Hz").arg(rate));
     f.timeConstant->setToolTip(QString("The time constant this alpha stands for at %1 Hz").arg(rate));
+}
+
+void TDrcPanel::TimeConstantEntered(int filter) {
+    const Filter& f = filters_[static_cast<size_t>(filter)];
+    if (!f.timeConstantEdit->isModified())
+        return;
+    f.timeConstantEdit->setModified(false);
+    // As the calculator does it, at the device's rate: 0 ms counts as 1 ms.
+    double t = NumberOf(f.timeConstantEdit);
+    if (t == 0.0) {
+        f.timeConstantEdit->setText("1");
+        t = 1.0;
+    }
+    const int rate = sampleRate_ ? sampleRate_() : 0;
+    const double hertz = rate == 0 ? 1.0 : rate;
+    // The alpha field's change fills the bytes and 1 - alpha; nothing is sent.
+    ShowText(f.alpha->Decimal(), TCompression::AlphaText(TCompression::CalcAlpha(t, hertz)));
 }
 
 std::vector<uint8_t> TDrcPanel::FilterBytes(int filter) const {

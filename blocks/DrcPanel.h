@@ -74,7 +74,8 @@ private:
     struct Filter {
         DecimalHexRow* alpha = nullptr; // alpha field and hex edits 1-4
         DecimalHexRow* minus = nullptr; // 1 - alpha field and hex edits 5-8
-        QLabel* timeConstant = nullptr;
+        QLineEdit* timeConstantEdit = nullptr; // ms, entered or shown
+        QLabel* timeConstant = nullptr;        // "ms at 48000 Hz"
     };
 
     void BuildFilters();
@@ -90,6 +91,9 @@ private:
     void ConvertHexToFloat(int filter);
     void TransferAlpha(int filter);
     void ShowTimeConstant(int filter);
+    // A time constant typed into a filter's ms field: its alpha as the
+    // calculator makes it at the device's rate, into the alpha field.
+    void TimeConstantEntered(int filter);
     int EnergyRegister() const;
     std::vector<uint8_t> FilterBytes(int filter) const;
 
@@ -111,4 +115,7 @@ private:
     QWidget* settingsPage_ = nullptr;
     // The rate mode the selector's items were last built for.
     std::optional<bool> selectorBuiltForHighRate_;
+    // The calculator's rate as last set from the device; the field follows
+    // the device while it still holds this.
+    QString calculatorRate_ = "48000";
 };

@@ -80,15 +80,19 @@ RawBiquad SecondOrder(FilterType type, double w0, double alpha, double A) {
     return {1, 0, 0, 1, 0, 0};
 }
 
-int64_t CountOf(const BiquadWords& bytes, int word) {
+int64_t CountOf(std::span<const uint8_t, 4> bytes) {
     uint32_t h = 0;
-    for (int i = 0; i < 4; ++i)
-        h = (h << 8) | bytes[static_cast<size_t>(word * 4 + i)];
+    for (uint8_t b : bytes)
+        h = (h << 8) | b;
     h &= 0x0FFFFFFFu;
     int64_t counts = h;
     if (counts > HighestCount)
         counts -= int64_t{1} << 28;
     return counts;
+}
+
+int64_t CountOf(const BiquadWords& bytes, int word) {
+    return CountOf(std::span<const uint8_t, 4>(bytes.data() + word * 4, 4));
 }
 
 std::string Number(const char* format, double value) {
@@ -190,6 +194,10 @@ BiquadWords QuantiseBiquad(const BiquadCoefficients& c) {
             bytes[static_cast<size_t>(i * 4 + j)] = word.bytes[static_cast<size_t>(j)];
     }
     return bytes;
+}
+
+double StoredWordValue(std::span<const uint8_t, 4> bytes) {
+    return static_cast<double>(CountOf(bytes)) / CountsPerUnit;
 }
 
 BiquadCoefficients StoredCoefficients(const BiquadWords& bytes) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,9 @@ QuantisedWord QuantiseCoefficient(double value);
 // b0, b1, b2, a1, a2 as the device stores them: five 5.23 words, most
 // significant byte first, the unused top nibble a copy of the sign.
 BiquadWords QuantiseBiquad(const BiquadCoefficients& c);
+// The exact value of one stored 5.23 word, count / 2^23 (top nibble ignored,
+// as the device reads it); a gain word too.
+double StoredWordValue(std::span<const uint8_t, 4> bytes);
 // The exact values of the stored words (top nibble ignored, as the device reads them).
 BiquadCoefficients StoredCoefficients(const BiquadWords& bytes);
 // Whether a stored biquad is stable, decided exactly on the integer counts:

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -109,6 +110,19 @@ void TEqDesignWindow::UpdateTarget() {
     const Target target = target_();
     targetLabel_->setText(
         QString("Fills %1 at %2 Hz (APPLY writes it)").arg(target.biquadName).arg(target.sampleRate));
+}
+
+void TEqDesignWindow::SetSpec(const FilterSpec& spec) {
+    const auto type = std::find(AllFilterTypes.begin(), AllFilterTypes.end(), spec.type);
+    type_->setCurrentIndex(static_cast<int>(type - AllFilterTypes.begin()));
+    order_->setCurrentIndex(spec.order == 1 && HasFirstOrder(spec.type) ? 1 : 0);
+    frequency_->setText(QString::number(spec.frequency, 'g', 10));
+    gain_->setText(QString::number(HasGain(spec.type) ? spec.gainDb : 0.0, 'g', 10));
+    widthKind_->setCurrentIndex(spec.widthKind == WidthKind::Q ? 0 : 1);
+    if (spec.order == 2)
+        width_->setText(QString::number(spec.width, 'g', 10));
+    report_->clear();
+    warning_->clear();
 }
 
 std::optional<FilterSpec> TEqDesignWindow::ReadSpec(QString& problem) const {

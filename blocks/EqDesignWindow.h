@@ -37,6 +37,9 @@ public:
 
     // Shows what FILL BQ will aim at.
     void UpdateTarget();
+    // Puts a filter into the entries (a stored biquad read back as a
+    // filter); nothing is filled until FILL BQ.
+    void SetSpec(const FilterSpec& spec);
 
     void EQDesignFillButtonClick();
 

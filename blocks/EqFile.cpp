@@ -3,6 +3,9 @@
 #include "Conversions.h"
 #include "Equnit.h"
 
+#include <charconv>
+#include <string_view>
+
 std::string EqFileText(const TConfigDataUnit& table, int channelNumber,
                        const std::vector<std::string>& comments) {
     std::string text;
@@ -21,6 +24,39 @@ std::string EqFileText(const TConfigDataUnit& table, int channelNumber,
         text += "\n";
     }
     return text;
+}
+
+namespace {
+constexpr std::string_view RatePrefix = "Sample rate: ";
+}
+
+std::string SampleRateComment(int sampleRate) {
+    return std::string(RatePrefix) + std::to_string(sampleRate) + " Hz";
+}
+
+std::optional<int> SavedSampleRate(const std::string& fileText) {
+    size_t start = 0;
+    while (start < fileText.size()) {
+        size_t end = fileText.find('\n', start);
+        if (end == std::string::npos)
+            end = fileText.size();
+        std::string_view line(fileText.data() + start, end - start);
+        start = end + 1;
+        // A comment line: "/", a space, then the words.
+        if (!line.starts_with('/'))
+            continue;
+        line.remove_prefix(1);
+        while (!line.empty() && line.front() == ' ')
+            line.remove_prefix(1);
+        if (!line.starts_with(RatePrefix))
+            continue;
+        line.remove_prefix(RatePrefix.size());
+        int rate = 0;
+        const auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), rate);
+        if (error == std::errc() && rate > 0 && std::string_view(rest, line.data() + line.size()).starts_with(" Hz"))
+            return rate;
+    }
+    return std::nullopt;
 }
 
 SaveOutcome SaveEqFile(TConfigDataUnit& table, const std::string& fileName, int channelNumber,

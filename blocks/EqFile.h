@@ -14,6 +14,7 @@
 
 #include "Configdataunit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 // define are left out.
 std::string EqFileText(const TConfigDataUnit& table, int channelNumber,
                        const std::vector<std::string>& comments);
+
+// The comment line that names the sample rate a channel's words were stored
+// for ("Sample rate: 48000 Hz"), and the rate such a line in an EQ file's
+// text names, if any.
+std::string SampleRateComment(int sampleRate);
+std::optional<int> SavedSampleRate(const std::string& fileText);
 
 // Writes that text through the safe writer: the file is replaced only once the
 // whole text is written, never left half-written, and an existing file (a

@@ -158,7 +158,8 @@ void TEqPanel::BuildButtons() {
 
 void TEqPanel::BuildChart() {
     chart_ = new EqChart(this);
-    chart_->setGeometry(322, Top, 286, 282);
+    // Under the chart: its range controls and the filters of the channel (EqFilterList).
+    chart_->setGeometry(322, Top, 286, 158);
 
     constexpr int y = Top + 286;
     PlaceLabel(this, "Max Y", QRect(340, y + 2, 44, 20), Qt::AlignRight | Qt::AlignVCenter);
@@ -219,11 +220,12 @@ void TEqPanel::ShowBiquad(int subAddress) {
 }
 
 void TEqPanel::AdjustToSampleRate(bool highRate) {
-    if (itemsBuiltForHighRate_ == highRate)
-        return;
-    itemsBuiltForHighRate_ = highRate;
-    dapGroup_->SetItems(ChannelItems(highRate));
-    dapGroup_->SetItemIndex(0);
+    if (itemsBuiltForHighRate_ != highRate) {
+        itemsBuiltForHighRate_ = highRate;
+        dapGroup_->SetItems(ChannelItems(highRate));
+        dapGroup_->SetItemIndex(0);
+    }
+    emit RefreshSeen();
 }
 
 void TEqPanel::PlaceCh3Cover() {

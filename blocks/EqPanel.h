@@ -69,6 +69,11 @@ public:
     void MaxScaleUpDownClick();
     void MinScaleUpDownClick();
 
+signals:
+    // After each AdjustToSampleRate, which every RefreshAll runs: the
+    // register table or the device's rate may have changed meanwhile.
+    void RefreshSeen();
+
 private:
     void BuildSelectors();
     void BuildBiquadGrid();

@@ -68,7 +68,9 @@ TEqResponseView::TEqResponseView(QWidget* parent) : QWidget(parent, Qt::Window) 
     hover_->setAccessibleName("Value under the mouse");
     ReadNameWithText(hover_);
 
+    bar_ = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar_);
     layout->addWidget(plot_, 1);
     layout->addWidget(hover_);
     plot_->installEventFilter(this);
@@ -105,12 +107,37 @@ void TEqResponseView::ShowCurves(const Curves& curves) {
     plot_->replot();
 }
 
+void TEqResponseView::ShowTraces(const std::vector<double>& frequencies, const std::vector<Trace>& traces,
+                                 size_t readOut, double topFrequency) {
+    plot_->clearGraphs();
+    frequencies_ = frequencies;
+    selectedDb_.clear();
+    selectedPhase_.clear();
+    for (size_t t = 0; t < traces.size(); ++t) {
+        const Trace& trace = traces[t];
+        AddCurve(plot_, plot_->yAxis, trace.name, QPen(trace.colour, trace.width), frequencies_, trace.db);
+        if (t == readOut) {
+            selectedDb_ = trace.db;
+            selectedPhase_ = trace.phase;
+            AddCurve(plot_, plot_->yAxis2, trace.name + " phase", QPen(trace.colour, 1.0, Qt::DashLine),
+                     frequencies_, trace.phase);
+        }
+    }
+    plot_->xAxis->setRange(1, std::max(2.0, topFrequency));
+    plot_->replot();
+}
+
 QString TEqResponseView::HoverText(double x) const {
-    if (frequencies_.empty() || selectedDb_.size() != frequencies_.size())
+    if (frequencies_.empty() || selectedDb_.size() != frequencies_.size() ||
+        selectedPhase_.size() != frequencies_.size())
         return {};
+    // The grid point nearest the mouse: every hertz, or any ascending grid.
     const double f = plot_->xAxis->pixelToCoord(x);
-    const long k = std::clamp(std::lround(f), 1L, static_cast<long>(frequencies_.size()));
-    const size_t i = static_cast<size_t>(k - 1);
+    const auto after = std::lower_bound(frequencies_.begin(), frequencies_.end(), f);
+    size_t i = static_cast<size_t>(std::min(after - frequencies_.begin(),
+                                            static_cast<std::ptrdiff_t>(frequencies_.size() - 1)));
+    if (i > 0 && std::fabs(frequencies_[i - 1] - f) < std::fabs(frequencies_[i] - f))
+        --i;
     if (!std::isfinite(selectedDb_[i]))
         return QString::asprintf("%.0f Hz, no signal", frequencies_[i]);
     return QString::asprintf("%.0f Hz, %.2f dB, %.1f", frequencies_[i], selectedDb_[i], selectedPhase_[i]) +

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QCustomPlot;
+class QHBoxLayout;
 class QLabel;
 class QMouseEvent;
 
@@ -29,9 +30,24 @@ public:
         std::optional<BiquadCoefficients> designed, stored; // the designer's last filter
     };
 
+    // Any set of curves over one frequency grid (ascending, in Hz): the
+    // magnitudes on the gain axis, and the phase of the one read out under
+    // the mouse on the phase axis.
+    struct Trace {
+        QString name;
+        QColor colour;
+        double width = 1.5;
+        std::vector<double> db, phase;
+    };
+
     explicit TEqResponseView(QWidget* parent = nullptr);
 
     void ShowCurves(const Curves& curves);
+    // `readOut` is the index of the trace read out and whose phase is drawn.
+    void ShowTraces(const std::vector<double>& frequencies, const std::vector<Trace>& traces, size_t readOut,
+                    double topFrequency);
+    // A row above the chart for a caller's own controls (empty unless filled).
+    QHBoxLayout* Bar() const { return bar_; }
     QCustomPlot* Plot() const { return plot_; }
     // The read-out for the grid point nearest to `x` pixels along the
     // frequency axis; empty without a curve.
@@ -45,5 +61,6 @@ private:
 
     QCustomPlot* plot_;
     QLabel* hover_;
+    QHBoxLayout* bar_;
     std::vector<double> frequencies_, selectedDb_, selectedPhase_;
 };

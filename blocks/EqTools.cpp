@@ -5,9 +5,12 @@
 #include "Configdataunit.h"
 #include "Conversions.h"
 #include "Dataclocksunit.h"
+#include "DataFileCombo.h"
 #include "EqChart.h"
+#include "EqChartRange.h"
 #include "EqDesignWindow.h"
 #include "EqFile.h"
+#include "EqFilterList.h"
 #include "EqPanel.h"
 #include "EqResponseView.h"
 #include "Equnit.h"
@@ -17,6 +20,7 @@
 #include "RadioGroup.h"
 #include "TextFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -77,6 +81,16 @@ TEqTools::TEqTools(TEqPanel& panel, TConfigDataUnit& table, TEQ& eq, TDataClocks
     ConnectGuarded(designWindow_, &TEqDesignWindow::Designed, this, &TEqTools::RefreshResponseView);
     responseView_ = new TEqResponseView(&panel_);
     BuildImportWindow();
+    // Both follow the import's WRITE too, so they come after the import window.
+    new TEqFilterList(panel_, table_, clocks_, [this](const std::optional<FilterSpec>& spec) {
+        if (spec)
+            designWindow_->SetSpec(*spec);
+        EQDesignButtonClick();
+    });
+    new TEqChartRange(panel_, table_, clocks_);
+    // After the panel's own LOAD.
+    ConnectGuarded(panel_.findChild<QPushButton*>("EQFileLoadsuiButton"), &QPushButton::clicked, this,
+                   &TEqTools::TellLoadedRate);
 }
 
 int TEqTools::SelectedChannel() const {
@@ -223,7 +237,8 @@ void TEqTools::EQSaveButtonClick() {
     const SaveOutcome outcome =
         SaveEqFile(table_, LocalFileName(name), channel + 1,
                    {"Saved from " + ChannelName(channel).toStdString() + " at " +
-                    std::to_string(clocks_.GetSampleRate()) + " Hz; loads into any channel."});
+                        std::to_string(clocks_.GetSampleRate()) + " Hz; loads into any channel.",
+                    SampleRateComment(clocks_.GetSampleRate())});
     if (outcome == SaveOutcome::Declined) {
         strip_.HelpfulCommentsLabel->setText("Not saved: " + shown + " kept as it was");
         return;
@@ -237,6 +252,22 @@ void TEqTools::EQSaveButtonClick() {
         panel_.FillEqFileCombo();
 }
 
+void TEqTools::TellLoadedRate() {
+    const QComboBox* combo = panel_.findChild<QComboBox*>("EQFileLoadComboBox");
+    const std::optional<std::string> text = ReadTextFile(ChosenDataFile(*combo, LocalFileName(startDirectory_)));
+    const std::optional<int> saved = text ? SavedSampleRate(*text) : std::nullopt;
+    const int rate = clocks_.GetSampleRate();
+    if (!saved || *saved == rate)
+        return;
+    const QString note = QString("%1 was saved for %2 Hz; the device runs at %3 Hz")
+                             .arg(combo->currentText())
+                             .arg(*saved)
+                             .arg(rate);
+    QLabel* label = strip_.HelpfulCommentsLabel;
+    // The load's own report of problems stays in front.
+    label->setText(label->text().startsWith(combo->currentText() + ": ") ? label->text() + "; " + note : note);
+}
+
 void TEqTools::RefreshResponseView() {
     if (!responseView_->isVisible())
         return;
@@ -244,13 +275,7 @@ void TEqTools::RefreshResponseView() {
     curves.sampleRate = clocks_.GetSampleRate();
     curves.selectedChannel = SelectedChannel();
     for (int c = 0; c < TEQ::ChannelCount; ++c)
-        for (int i = 0; i < TEQ::BiquadCount; ++i) {
-            const std::vector<uint8_t> data = table_.GetData(TEQ::BiquadSubAddress(c, i));
-            BiquadWords bytes = AllPassBytes();
-            if (data.size() == bytes.size())
-                std::copy(data.begin(), data.end(), bytes.begin());
-            curves.channels[static_cast<size_t>(c)].push_back(StoredCoefficients(bytes));
-        }
+        curves.channels[static_cast<size_t>(c)] = TEQ::StoredChannel(table_, c);
     for (const QCPGraphData& point : *panel_.Chart()->Series1()->data()) {
         curves.panelFrequencies.push_back(point.key);
         curves.panelGainDb.push_back(point.value);

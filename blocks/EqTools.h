@@ -27,7 +27,10 @@ class TEqResponseView;
 //               register write per biquad, BQ1 to BQ7), never from a text
 //               with errors;
 //   SAVE EQ...  the selected channel as an EQ file;
-//   VIEW...     (or a double click on the chart) the larger response view.
+//   VIEW...     (or a double click on the chart) the larger response view;
+//   and under the chart the range controls with Live (TEqChartRange) and
+//   the channel's biquads as filters (TEqFilterList). SAVE EQ... names the
+//   sample rate in a comment; a LOAD of a file saved for another rate says so.
 class TEqTools : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ public:
     void EQImportCancelButtonClick();
     void EQSaveButtonClick();
     void EQResponseViewButtonClick();
+    // After LOAD: says so when the file names another sample rate than the device's.
+    void TellLoadedRate();
 
 private:
     void BuildImportWindow();

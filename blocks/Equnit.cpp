@@ -29,6 +29,18 @@ const EqCurve Curves[] = {
 
 } // namespace
 
+std::vector<BiquadCoefficients> TEQ::StoredChannel(const TConfigDataUnit& table, int channel) {
+    std::vector<BiquadCoefficients> biquads;
+    for (int i = 0; i < BiquadCount; ++i) {
+        const std::vector<uint8_t> data = table.GetData(BiquadSubAddress(channel, i));
+        BiquadWords bytes = AllPassBytes();
+        if (data.size() == bytes.size())
+            std::copy(data.begin(), data.end(), bytes.begin());
+        biquads.push_back(::StoredCoefficients(bytes));
+    }
+    return biquads;
+}
+
 int TEQ::BiquadSubAddress(int channel, int biquad) {
     const int row = channel >= 1 && channel <= 3 ? channel : 0;
     const int column = biquad >= 0 && biquad < BiquadCount ? biquad : 0;

@@ -2,11 +2,13 @@
 
 #include "Configdataunit.h"
 #include "DataFileCombo.h"
+#include "EqDesign.h"
 #include "EqResponse.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 // The equaliser: seven biquads per DAP channel, each one 20-byte register
 // holding b0, b1, b2, a1, a2 as 5.23 words, most significant byte first.
@@ -26,6 +28,10 @@ public:
     using BiquadFields = std::array<std::string, BiquadBytes>;
 
     explicit TEQ(TConfigDataUnit& table) : table_(table) {}
+
+    // The exact coefficients of a channel's seven biquads as the table holds
+    // them (count / 2^23); a biquad the register map lacks is pass-through.
+    static std::vector<BiquadCoefficients> StoredChannel(const TConfigDataUnit& table, int channel);
 
     // The register of biquad `biquad` (0..6) of DAP channel `channel` (0..3).
     // Ch3 and Ch4 do not follow on from Ch2 in the device's map. A channel

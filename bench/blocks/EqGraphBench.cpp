@@ -1,7 +1,8 @@
 // What the user waits for after Graph BiQuad and Graph EQ: the response
 // worked out from the edits (compute) and the chart taking the curve and
 // drawing it (replot), at 48 and 192 kHz, on the offscreen platform against
-// the simulated device. The whole click is measured too.
+// the simulated device. The whole click is measured too, as a user's click
+// runs: mouse press and release, then every event it leaves behind.
 
 #include "Dataclocksunit.h"
 #include "EqChart.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -121,12 +123,23 @@ void GraphEqReplot(benchmark::State& state) {
         rig.panel->PlotCurve();
 }
 
-// The whole click, as the user has it.
+// The whole click, as the user has it: the mouse pressed and released on
+// the button, then the events that follow run until none is left, so the
+// chart's curve is drawn on the window before the next click.
 void GraphButton(benchmark::State& state, const char* button) {
     Rig rig(static_cast<int>(state.range(0)));
     auto* target = rig.panel->findChild<QPushButton*>(button);
-    for (auto _ : state)
-        target->click();
+    const QPointF centre = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(centre);
+    for (auto _ : state) {
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
     state.counters["points"] = static_cast<double>(rig.panel->Chart()->Series1()->dataCount());
 }
 

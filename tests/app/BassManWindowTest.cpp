@@ -6,6 +6,8 @@
 
 #include "Accessibility.h"
 #include "BassManPanel.h"
+#include "BassManResponse.h"
+#include "EqResponseView.h"
 #include "Configdataunit.h"
 #include "Gainformunit.h"
 #include "Mainunit.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QToolButton>
+#include <qcustomplot.h>
 
 #include <map>
 #include <vector>
@@ -311,3 +314,46 @@ TEST_F(BassManWindowTest, AMissingGainPictureIsReportedOnceUntilItChanges) {
 }
 
 } // namespace
+
+namespace {
+
+QStringList GraphNames(const QCustomPlot* plot) {
+    QStringList names;
+    for (int i = 0; i < plot->graphCount(); ++i)
+        names << plot->graph(i)->name();
+    return names;
+}
+
+} // namespace
+
+// "Response" shows the crossover the device holds: the outputs the chosen
+// input reaches and their sum, at the device's rate. It reads the table only.
+TEST_F(BassManWindowTest, ResponseShowsTheCrossoverAndWritesNothing) {
+    Start();
+    Click("BassMansuiButton");
+    ChoosePreset(1); // Ch1 and Ch2 also into Ch8 at half gain
+    TakeCalls();
+    Click("BassManResponseButton");
+    auto* view = Find<TEqResponseView>("BassManResponseWindow");
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(GraphNames(view->Plot()),
+              QStringList({"Ch1", "Ch8 (subwoofer)", "Sum of the outputs", "Sum of the outputs phase"}));
+    EXPECT_EQ(Find<QLabel>("BassManResponseNoteLabel")->text(), "at 48000 Hz; no path to Ch2, Ch7");
+    EXPECT_DOUBLE_EQ(view->Plot()->xAxis->range().upper, 24000);
+
+    // The sum curve is the crossover the table holds, at every point shown.
+    const BassManResponse::Crossover crossover = BassManResponse::ReadCrossover(Main().Table(), false);
+    const QCPGraph* sum = view->Plot()->graph(2);
+    ASSERT_GT(sum->dataCount(), 100);
+    for (int i = 0; i < sum->dataCount(); i += 97) {
+        const QCPGraphData point = *(sum->data()->constBegin() + i);
+        const auto outputs = BassManResponse::OutputsAt(crossover, BassManResponse::Source::Ch1, point.key, 48000);
+        EXPECT_NEAR(point.value, MagnitudeDb(outputs[0] + outputs[3]), 1e-9) << point.key;
+    }
+
+    QComboBox* source = Find<QComboBox>("BassManResponseSourceComboBox");
+    source->setCurrentIndex(2);
+    emit source->activated(2);
+    EXPECT_EQ(GraphNames(view->Plot()), QStringList({"Ch7", "Sum of the outputs", "Sum of the outputs phase"}));
+    EXPECT_TRUE(Writes(TakeCalls()).empty());
+}

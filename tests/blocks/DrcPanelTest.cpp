@@ -311,10 +311,87 @@ TEST_F(DrcPanelTest, CalculateRunsOnEntryAndExitOfItsButton) {
 
 TEST_F(DrcPanelTest, EachAlphaShowsTheTimeConstantItStandsFor) {
     Edit("EnergyAlpha")->setText("0.020617818668759900");
-    EXPECT_EQ(FindIn<QLabel>(panel, "EnergyTimeConstantLabel")->text(), "= 1 ms");
+    EXPECT_EQ(Edit("EnergyTimeConstantEdit")->text(), "1");
+    EXPECT_EQ(FindIn<QLabel>(panel, "EnergyTimeConstantLabel")->text(), "ms at 48000 Hz");
     Edit("DecayAlpha")->setText("0");
-    EXPECT_EQ(FindIn<QLabel>(panel, "DecayTimeConstantLabel")->text(), "= - ms");
+    EXPECT_EQ(Edit("DecayTimeConstantEdit")->text(), "-");
     EXPECT_EQ(hooks.Take(), Timeline{});
+}
+
+// A time constant typed beside an alpha gives the alpha the calculator
+// gives for it at the device's rate, its bytes and 1 - alpha; only SEND
+// sends them. 0 ms counts as 1 ms, as in the calculator.
+TEST_F(DrcPanelTest, TimeConstantFillsTheAlphaAsTheCalculatorDoesAndSendsNothing) {
+    panel.show();
+    const struct {
+        const char* field;
+        const char* letter;
+        const char* ms;
+        const char* calculatorMs;
+    } cases[] = {{"Energy", "E", "2", "2"}, {"Attack", "A", "0.35", "0.35"}, {"Decay", "D", "0", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Edit("TimeConstantEdit")->setText(c.calculatorMs);
+        Edit("SampleRateEdit")->setText("48000");
+        Button("DRCAlphaCalcsuiButton")->click();
+        const QString calculated = Edit("AlphaEdit")->text();
+
+        QLineEdit* ms = Edit(QString(c.field) + "TimeConstantEdit");
+        ms->setFocus();
+        ms->selectAll();
+        QTest::keyClicks(ms, c.ms);
+        QTest::keyClick(ms, Qt::Key_Return);
+        EXPECT_EQ(Edit(QString(c.field) + "Alpha")->text(), calculated);
+        EXPECT_EQ(ms->text(), c.calculatorMs);
+        const std::string shown = Hex(c.letter);
+        EXPECT_NE(shown.substr(0, 11), "00 00 00 00");
+        // 1 - alpha is there too.
+        EXPECT_EQ(Edit(QString("Minus") + c.field + "Alpha")->text().toStdString(),
+                  TCompression::GeneralText(1.0 - Edit(QString(c.field) + "Alpha")->text().toDouble()));
+    }
+    EXPECT_EQ(hooks.Take(), Timeline{});
+    const std::string energy = Hex("E"), attack = Hex("A"), decay = Hex("D");
+    Button("DRCApplysuiButton")->click();
+    const Timeline sent = hooks.Take();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), WriteText(0x98, {}) + " " + energy);
+    EXPECT_EQ(sent.back(), WriteText(0x9C, {}) + " " + attack + " " + decay);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DrcPanelTest, TimeConstantThatIsNoNumberIsRefusedWithTheErrorBox) {
+    panel.show();
+    const QString before = Edit("EnergyAlpha")->text();
+    QLineEdit* ms = Edit("EnergyTimeConstantEdit");
+    ms->setFocus();
+    ms->selectAll();
+    QTest::keyClicks(ms, "fast");
+    QTest::keyClick(ms, Qt::Key_Return);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front(), "'fast' is not a valid floating point value");
+    EXPECT_EQ(Edit("EnergyAlpha")->text(), before);
+    EXPECT_EQ(hooks.Take(), Timeline{});
+}
+
+// The calculator starts at the device's rate and follows it, until the user
+// types a rate of his own.
+TEST_F(DrcPanelTest, CalculatorRateStartsAtTheDevicesRate) {
+    int rate = 96000;
+    TDrcPanel other{rig.table, compression, strip, hooks, folder.path(), [&rate] { return rate; }};
+    other.AdjustToSampleRate(false);
+    QLineEdit* field = FindIn<QLineEdit>(other, "SampleRateEdit");
+    EXPECT_EQ(field->text(), "96000");
+    EXPECT_EQ(FindIn<QLabel>(other, "AttackTimeConstantLabel")->text(), "ms at 96000 Hz");
+    rate = 192000;
+    other.AdjustToSampleRate(true);
+    EXPECT_EQ(field->text(), "192000");
+    field->setText("44100");
+    rate = 48000;
+    other.AdjustToSampleRate(false);
+    EXPECT_EQ(field->text(), "44100");
+    // Renaming the selector refreshes the window; nothing reaches the device.
+    for (const std::string& entry : hooks.Take())
+        EXPECT_EQ(entry, "RefreshAll");
 }
 
 TEST_F(DrcPanelTest, ThePollKeepsWhatTheUserTypesAndMarksItEveryActionShowsTheTable) {

@@ -138,3 +138,30 @@ TEST(EqFile, AFailedSaveLeavesTheOldFileAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// The rate an EQ file names in its comment line, as SAVE EQ writes it;
+// anything that is not such a comment names none.
+TEST(EqFileRate, TheSampleRateCommentReadsBack) {
+    EXPECT_EQ(SampleRateComment(96000), "Sample rate: 96000 Hz");
+    const struct {
+        const char* text;
+        std::optional<int> rate;
+    } cases[] = {
+        {"/ Saved from Ch1\n/ Sample rate: 96000 Hz\n!r_ch1_bq[1]\nQ1 00 80\n", 96000},
+        {"/Sample rate: 44100 Hz\r\nQ1 00\r\n", 44100},
+        {"/ Sample rate: 48000 Hz", 48000},
+        {"!Sample rate: 48000 Hz\n", std::nullopt},
+        {"Q1 00 80\n/ Sample rate: fast\n", std::nullopt},
+        {"/ Sample rate: 48000\n", std::nullopt},
+        {"/ Sample rate: -48000 Hz\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SavedSampleRate(c.text), c.rate);
+    }
+}
+
+} // namespace

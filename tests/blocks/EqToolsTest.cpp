@@ -19,11 +19,14 @@
 #include "RadioGroup.h"
 #include "RecordingHooks.h"
 #include "ScriptedOverwriteQuestion.h"
+#include "UpDown.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -369,3 +372,173 @@ TEST_F(EqToolsTest, TheResponseViewReadsOutTheSelectedChannelUnderTheMouse) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> Stored(const BiquadWords& words) {
+    return {words.begin(), words.end()};
+}
+
+std::vector<std::string> DeviceWrites(const std::vector<std::string>& timeline) {
+    std::vector<std::string> writes;
+    for (const std::string& entry : timeline)
+        if (entry.size() > 3 && entry[2] == ':')
+            writes.push_back(entry);
+    return writes;
+}
+
+// The stored cascade of a DAP channel at a rate, in dB on the 1 Hz grid.
+std::vector<double> StoredCascade(const TConfigDataUnit& table, int channel, int rate) {
+    std::vector<double> db;
+    CascadeResponse(FrequencyGrid(rate), TEQ::StoredChannel(table, channel), db);
+    return db;
+}
+
+} // namespace
+
+// Beside the edits, the selected channel's stored biquads as the filters
+// they are, at the device's rate; the same words at half the rate are the
+// same shapes an octave lower. Reading them writes nothing.
+TEST_F(EqToolsTest, TheFilterListShowsTheStoredBiquadsAsFiltersAtTheDevicesRate) {
+    SetRate(96000);
+    const FilterSpec peaking{FilterType::Peaking, 2, 1000, 6, 1.41};
+    const FilterSpec highPass{FilterType::HighPass, 2, 80, 0, 0.7071};
+    rig.Store(0x58, Stored(DesignFilter(peaking, 96000).bytes));
+    rig.Store(0x5A, Stored(DesignFilter(highPass, 96000).bytes));
+    rig.Store(0x5C, std::vector<uint8_t>(20, 0x07));
+    hooks.Take();
+    Select(1, 0);
+    auto* list = FindIn<QListWidget>(panel, "EQFilterList");
+    ASSERT_EQ(list->count(), 7);
+    EXPECT_TRUE(list->item(0)->text().startsWith("BQ1  Peaking 1000 Hz +6.00 dB Q 1.41 (")) << list->item(0)->text().toStdString();
+    EXPECT_EQ(list->item(1)->text(), "BQ2  Pass-through");
+    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 80 Hz Q 0.7071");
+    EXPECT_EQ(list->item(4)->text(), "BQ5  Custom");
+
+    // The rate seen at the next refresh.
+    SetRate(48000);
+    panel.AdjustToSampleRate(false);
+    EXPECT_TRUE(list->item(0)->text().startsWith("BQ1  Peaking 500 Hz +6.00 dB Q 1.41 (")) << list->item(0)->text().toStdString();
+    EXPECT_EQ(list->item(2)->text(), "BQ3  High pass 40 Hz Q 0.7071");
+
+    // Another channel, and what APPLY stores.
+    Select(0, 3);
+    EXPECT_EQ(list->item(3)->text(), "BQ4  Pass-through");
+    FindIn<ByteEdit>(panel, "BQb1Edit2")->setText("40");
+    Button(panel, "EQBQApplysuiButton")->click();
+    EXPECT_EQ(list->item(3)->text(), "BQ4  Gain -6.02 dB");
+    EXPECT_EQ(DeviceWrites(hooks.Take()),
+              std::vector<std::string>{WriteText(0x54, {0x00, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+}
+
+// A double click opens that biquad in the designer with the filter's values;
+// FILL BQ then gives exactly the stored words back in the edits.
+TEST_F(EqToolsTest, ADoubleClickOpensTheFilterInTheDesigner) {
+    SetRate(44100);
+    const FilterSpec shelf{FilterType::LowShelf, 1, 300, 4, 0.7071};
+    const BiquadWords words = DesignFilter(shelf, 44100).bytes;
+    rig.Store(0x84, Stored(words));
+    Select(3, 0);
+    hooks.Take();
+    auto* list = FindIn<QListWidget>(panel, "EQFilterList");
+    emit list->itemDoubleClicked(list->item(2));
+    EXPECT_EQ(FindIn<RadioGroup>(panel, "EQEQRadioGroup")->ItemIndex(), 2);
+    ASSERT_TRUE(Designer().isVisible());
+    EXPECT_EQ(FindIn<QComboBox>(Designer(), "EQDesignTypeComboBox")->currentText(), "Low shelf");
+    EXPECT_EQ(FindIn<QComboBox>(Designer(), "EQDesignOrderComboBox")->currentText(), "First order");
+    EXPECT_EQ(FindIn<QLineEdit>(Designer(), "EQDesignFrequencyEdit")->text(), "300");
+    EXPECT_EQ(FindIn<QLineEdit>(Designer(), "EQDesignGainEdit")->text(), "4");
+    EXPECT_EQ(DesignerText("EQDesignTargetLabel"), "Fills Ch4 BQ3 at 44100 Hz (APPLY writes it)");
+    Button(Designer(), "EQDesignFillButton")->click();
+    EXPECT_EQ(EditBytes(), Hex(words));
+    EXPECT_EQ(DeviceWrites(hooks.Take()), std::vector<std::string>{});
+}
+
+// Fit takes the left axis from the curve, rounded out to 3 dB; the presets
+// set theirs; the label says what is shown, whoever set it.
+TEST_F(EqToolsTest, FitAndThePresetsSetTheGainAxisAndTheLabelSaysWhich) {
+    SetRate(48000);
+    const FilterSpec dip{FilterType::Peaking, 2, 1000, -4.5, 1};
+    rig.Store(0x51, Stored(DesignFilter(dip, 48000).bytes));
+    Select(0, 0);
+    Button(panel, "EQBQCancelsuiButton")->click(); // the edits show what is stored
+    auto* range = FindIn<QLabel>(panel, "EQRangeLabel");
+    EXPECT_EQ(range->text(), "20 to -122 dB");
+    Button(panel, "EQGraphsuiButton")->click();
+    Button(panel, "EQFitButton")->click();
+    EXPECT_EQ(range->text(), "0 to -6 dB");
+    EXPECT_EQ(panel.Chart()->yAxis->range().lower, -6);
+    EXPECT_EQ(panel.Chart()->yAxis->range().upper, 0);
+
+    auto* presets = FindIn<QComboBox>(panel, "EQRangeComboBox");
+    const struct {
+        int item;
+        const char* text;
+    } cases[] = {{0, "3 to -3 dB"}, {1, "12 to -12 dB"}, {2, "24 to -24 dB"}, {3, "20 to -122 dB"}};
+    for (const auto& c : cases) {
+        presets->setCurrentIndex(c.item);
+        emit presets->activated(c.item);
+        EXPECT_EQ(range->text(), c.text);
+    }
+    // The up-downs go on from the preset's range.
+    presets->setCurrentIndex(1);
+    emit presets->activated(1);
+    FindIn<UpDown>(panel, "MaxScaleUpDown")->ClickUp();
+    EXPECT_EQ(range->text(), "13 to -12 dB");
+    EXPECT_EQ(presets->currentIndex(), -1);
+}
+
+// Live is off at start: APPLY leaves the chart alone. Ticked, the chart
+// graphs the channel's stored cascade after APPLY, a channel click and a
+// rate change, and the selected biquad and its edits stay as they are.
+TEST_F(EqToolsTest, LiveGraphsTheStoredChannelAgainAfterEachChange) {
+    SetRate(48000);
+    auto* live = FindIn<QCheckBox>(panel, "EQLiveCheckBox");
+    EXPECT_FALSE(live->isChecked());
+    Select(0, 2);
+    FindIn<ByteEdit>(panel, "BQb1Edit2")->setText("40");
+    Button(panel, "EQBQApplysuiButton")->click();
+    EXPECT_EQ(panel.Chart()->Series1()->dataCount(), 0);
+
+    live->setChecked(true);
+    const FilterSpec boost{FilterType::Peaking, 2, 2000, 9, 2};
+    const BiquadWords words = DesignFilter(boost, 48000).bytes;
+    for (int i = 0; i < 20; ++i)
+        FindIn<ByteEdit>(panel, QString("%1%2").arg(Stems[i / 4]).arg(3 - i % 4))
+            ->setText(QString::fromStdString(ByteEditText(words[static_cast<size_t>(i)])));
+    Button(panel, "EQBQApplysuiButton")->click();
+    const auto curve = [this](double hz) { return panel.Chart()->Series1()->data()->findBegin(hz, false)->value; };
+    std::vector<double> expected = StoredCascade(rig.table, 0, 48000);
+    EXPECT_EQ(panel.Chart()->Series1()->dataCount(), 24000);
+    EXPECT_NEAR(curve(2000), expected[1999], 1e-9);
+    EXPECT_NEAR(curve(2000), 9, 0.01);
+    EXPECT_EQ(FindIn<RadioGroup>(panel, "EQEQRadioGroup")->ItemIndex(), 2);
+    EXPECT_EQ(EditBytes(), Hex(words));
+
+    Select(1, 2);
+    EXPECT_NEAR(curve(2000), 0.0, 1e-9);
+    SetRate(96000);
+    panel.AdjustToSampleRate(false);
+    EXPECT_EQ(panel.Chart()->Series1()->dataCount(), 48000);
+}
+
+// SAVE EQ names the rate the words were stored for; a LOAD of that file at
+// another rate still loads and says so.
+TEST_F(EqToolsTest, SaveNamesTheRateAndALoadAtAnotherRateSaysSo) {
+    SetRate(44100);
+    Select(1, 0);
+    dialogs.answer = startDir.filePath("Room.EQ46XX");
+    Button(panel, "EQSaveButton")->click();
+    QFile saved(dialogs.answer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\n/ Sample rate: 44100 Hz\n"));
+
+    const QString before = comment.text();
+    Button(panel, "EQFileLoadsuiButton")->click();
+    EXPECT_EQ(comment.text(), before); // the same rate: nothing to say
+    SetRate(48000);
+    hooks.Take();
+    Button(panel, "EQFileLoadsuiButton")->click();
+    EXPECT_EQ(comment.text(), "ROOM.EQ46XX was saved for 44100 Hz; the device runs at 48000 Hz");
+    EXPECT_EQ(DeviceWrites(hooks.Take()).size(), 7u);
+}
