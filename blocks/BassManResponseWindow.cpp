@@ -44,7 +44,6 @@ TBassManResponseTool::TBassManResponseTool(TBassManPanel& panel, TConfigDataUnit
         source_->addItem(QString::fromStdString(SourceName(source)));
     note_ = new QLabel(view_);
     note_->setObjectName("BassManResponseNoteLabel");
-    note_->setAccessibleName("What the chart shows");
     view_->Bar()->addWidget(new QLabel("Signal into", view_));
     view_->Bar()->addWidget(source_);
     view_->Bar()->addWidget(note_, 1);

@@ -57,7 +57,6 @@ TEqChartRange::TEqChartRange(TEqPanel& panel, TConfigDataUnit& table, TDataClock
     presets_->setGeometry(360, y, 74, 20);
     range_ = PlaceLabel(&panel_, QString(), QRect(438, y, 114, 20));
     range_->setObjectName("EQRangeLabel");
-    range_->setAccessibleName("Gain axis range shown");
     live_ = new QCheckBox("Live", &panel_);
     live_->setObjectName("EQLiveCheckBox");
     live_->setAccessibleName("Graph the channel again after each change");

@@ -29,7 +29,7 @@ TEqFilterList::TEqFilterList(TEqPanel& panel, TConfigDataUnit& table, TDataClock
     list_->setAccessibleName("Stored filters of the channel");
     list_->setToolTip("The stored biquads as filters at the device's rate; double click one to open it in "
                       "the designer.");
-    list_->setGeometry(322, Top + 182, 286, 102);
+    list_->setGeometry(322, Top + 186, 286, 98);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -321,9 +321,11 @@ TEST_F(MixerWindowTest, PicturesAreReadFromTheStartDirectoryWhateverTheirCase) {
 
 TEST_F(MixerWindowTest, AMissingPictureIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(QFile::remove(StartFile("BlueMultiply.BMP")));
+    // Reported once, whether the start-up's pictures or the panel first
+    // needs it.
+    AppBoxes().errors.clear();
     Start();
     Main().Table().SetData(0x41, Words({{0x00, 0x40, 0x00, 0x00}}));
-    AppBoxes().errors.clear();
     Click("MixersuiButton");
     ASSERT_FALSE(AppBoxes().errors.empty());
     EXPECT_TRUE(AppBoxes().errors.back().contains("BlueMultiply.BMP"))
