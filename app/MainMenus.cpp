@@ -8,6 +8,7 @@
 #include "FsDetection.h"
 #include "MuteBracket.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,8 +33,10 @@ void TMainForm::ConfigFileLClick() {
             // they end as the file (or, without a mute record, the device)
             // had them.
             TMuteBracket bracket(*table_);
-            if (!file.isEmpty())
+            if (!file.isEmpty()) {
+                table_->NameChange("Load " + QFileInfo(file).fileName().toStdString());
                 ShowProblems(file + ": ", table_->LoadConfigFile(LocalFileName(file)).problems);
+            }
             UpdateGainIndicators();
         }
         RefreshAll();
@@ -109,6 +112,8 @@ void TMainForm::BuildMenus() {
     QAction* exit = file->addAction("e&Xit", QKeySequence("Ctrl+Alt+X"));
     exit->setObjectName("exit");
     ConnectGuarded(exit, &QAction::triggered, &TMainForm::exitClick);
+
+    BuildEditMenu();
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("ToolsMenu");

@@ -35,6 +35,7 @@ void TMainForm::ResyncFromDevice() {
 }
 
 void TMainForm::RESETsuiButtonClick() {
+    history_->Mark("RESET");
     RestoreStartDirectory();
     transport_.Reconnect();
     ResyncFromDevice();
@@ -51,6 +52,7 @@ void TMainForm::REINITsuiButtonClick() {
         SetComment(QString("REINIT not done: cannot write %1 in %2").arg(TempFileName, startDirectory_));
         return;
     }
+    history_->Mark("REINIT");
     transport_.Reconnect();
     ShowProblems(QString(TempFileName) + ": ", table_->LoadConfigFile(StartFileName(TempFileName)).problems);
     UpdateGainIndicators();
