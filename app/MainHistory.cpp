@@ -54,15 +54,15 @@ void TMainForm::StartHistory() {
 
 void TMainForm::UpdateEditActions() {
     const auto& entries = history_->Entries();
-    const bool canUndo = history_->CanUndo(), canRedo = history_->CanRedo();
-    undoAction_->setEnabled(canUndo);
-    redoAction_->setEnabled(canRedo);
-    undoAction_->setText(
-        canUndo ? "&Undo " + QString::fromStdString(history_->DisplayName(entries[history_->Position() - 1]))
-                : "&Undo");
-    redoAction_->setText(
-        canRedo ? "&Redo " + QString::fromStdString(history_->DisplayName(entries[history_->Position()]))
-                : "&Redo");
+    const size_t position = history_->Position();
+    // A step's name may hold "&", which a menu would take for a mnemonic.
+    auto named = [this](const char* verb, const THistoryEntry& step) {
+        return QString(verb) + ' ' + QString::fromStdString(history_->DisplayName(step)).replace('&', "&&");
+    };
+    undoAction_->setEnabled(history_->CanUndo());
+    redoAction_->setEnabled(history_->CanRedo());
+    undoAction_->setText(history_->CanUndo() ? named("&Undo", entries[position - 1]) : "&Undo");
+    redoAction_->setText(history_->CanRedo() ? named("&Redo", entries[position]) : "&Redo");
 }
 
 void TMainForm::MoveHistoryTo(size_t position) {

@@ -48,7 +48,7 @@ void TChangeHistory::EndStep() {
         if (p.written && p.before != p.after)
             written.push_back(&p);
     std::sort(written.begin(), written.end(),
-              [](const Pending* a, const Pending* b) { return a->lastWrite < b->lastWrite; });
+              [](const Pending* a, const Pending* b) { return a->firstWrite < b->firstWrite; });
     THistoryEntry step;
     step.name = openName_.empty() ? "Change" : openName_;
     step.bracket = openBracket_;
@@ -116,8 +116,9 @@ void TChangeHistory::Written(int subAddress, std::span<const uint8_t> bytes) {
         return;
     Pending& p = PendingFor(subAddress, bytes);
     p.after.assign(bytes.begin(), bytes.end());
+    if (!p.written)
+        p.firstWrite = ++writeCount_;
     p.written = true;
-    p.lastWrite = ++writeCount_;
 }
 
 void TChangeHistory::Refused(int) {

@@ -30,7 +30,7 @@ struct THistoryEntry {
     Kind kind = Kind::Step;
     // A step: what the user did ("DAP 1 volume"); a mark: what happened ("RESET").
     std::string name;
-    // In the order the step last wrote them; undo goes backwards.
+    // In the order the step first wrote them; undo goes backwards.
     std::vector<TRegisterChange> changes;
     // The step muted every output around its writes.
     bool bracket = false;
@@ -147,7 +147,7 @@ private:
         std::vector<uint8_t> before;
         std::vector<uint8_t> after;
         bool written = false;
-        uint64_t lastWrite = 0;
+        uint64_t firstWrite = 0;
     };
     Pending& PendingFor(int subAddress, std::span<const uint8_t> current);
     void ClearPending();

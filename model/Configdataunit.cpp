@@ -63,6 +63,16 @@ void TConfigDataUnit::WriteRegister(int subAddress) {
         recorder_->Refused(subAddress);
 }
 
+void TConfigDataUnit::NoteSent(int subAddress) {
+    const int i = FindEntry(subAddress);
+    if (!recorder_ || i < 0 || slots_[i].size <= 0)
+        return;
+    recorder_->Written(subAddress,
+                       std::span<const uint8_t>(slots_[i].data.data(), static_cast<size_t>(slots_[i].size)));
+    if (bus_ && !bus_->IsTransferOk())
+        recorder_->Refused(subAddress);
+}
+
 void TConfigDataUnit::HoldRegister(int subAddress, std::span<const uint8_t> deviceBytes) {
     if (holdDepth_ > 0) {
         // Only one register is ever held; an inner bracket of it just nests.

@@ -56,6 +56,9 @@ public:
         if (recorder_)
             recorder_->Name(name);
     }
+    // Code that sends a register on the bus itself and then stores it (the
+    // gain window, the register command window) tells the recorder so here.
+    void NoteSent(int subAddress);
     // Whether the last transfer reached the device (true without a bus).
     bool TransferOk() const { return !bus_ || bus_->IsTransferOk(); }
 

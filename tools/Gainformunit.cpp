@@ -312,6 +312,7 @@ void TGainForm::WriteGainRegister() {
     const int count = std::clamp(table_.GetSize(subAddress), 0, static_cast<int>(buffer.size()));
     bus_.I2CWrite(table_.DeviceAddress(), subAddress, count, buffer.data());
     table_.SetData(subAddress, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(count)));
+    table_.NoteSent(subAddress);
     hooks_.RefreshAll();
     hooks_.UpdateGainIndicators();
 }

@@ -69,7 +69,7 @@ THistoryForm::THistoryForm(TChangeHistory& history, std::function<void(size_t)> 
 
     ConnectGuarded(goButton_, &QPushButton::clicked, this, &THistoryForm::GoButtonClick);
     ConnectGuarded(close, &QPushButton::clicked, this, &THistoryForm::CloseButtonClick);
-    ConnectGuarded(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { Choose(item); });
+    ConnectGuarded(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { Choose(item); });
     resize(900, 420);
 }
 

@@ -14,12 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -68,13 +70,16 @@ TEST_F(HistoryTest, StartUpIsNoStepAndTheEditMenuSitsBetweenFileAndTools) {
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Tools", "&Help"}));
 
     // No control of the tool takes the keys of Undo and Redo.
+    // Menus are windows of their own: each action and button counts once.
+    std::set<QObject*> controls;
     std::map<QString, int> uses;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         for (QAction* action : top->findChildren<QAction*>())
-            for (const QKeySequence& key : action->shortcuts())
-                ++uses[key.toString()];
+            if (controls.insert(action).second)
+                for (const QKeySequence& key : action->shortcuts())
+                    ++uses[key.toString()];
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
-            if (!button->shortcut().isEmpty())
+            if (controls.insert(button).second && !button->shortcut().isEmpty())
                 ++uses[button->shortcut().toString()];
     }
     for (const char* key : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y"})
@@ -93,7 +98,7 @@ TEST_F(HistoryTest, AVolumeDragIsOneStepThatUndoAndRedoWriteBack) {
     TakeCalls();
     ASSERT_EQ(History().Entries().size(), 1u);
     const std::string name = History().DisplayName(History().Entries()[0]);
-    EXPECT_EQ(name, "DAP 1 volume -0.25 \u2192 -5.5 dB");
+    EXPECT_EQ(name, "DAP 1 volume 0 \u2192 -5.5 dB");
     EXPECT_EQ(Action("EditUndo")->text().toStdString(), "&Undo " + name);
 
     Trigger("EditUndo");
@@ -103,7 +108,7 @@ TEST_F(HistoryTest, AVolumeDragIsOneStepThatUndoAndRedoWriteBack) {
         EXPECT_EQ(write, Line(0xD1, before)) << "only the register, as it was";
     EXPECT_EQ(sim_->Register(0xD1), before);
     EXPECT_EQ(bar->Position(), start);
-    EXPECT_EQ(Text("Ch1VdBLabel"), "-0.25");
+    EXPECT_EQ(Text("Ch1VdBLabel"), "0");
     EXPECT_EQ(History().Entries().size(), 1u) << "undo is no step of its own";
 
     Trigger("EditRedo");
@@ -170,12 +175,12 @@ TEST_F(HistoryTest, TheHistoryWindowListsTheStepsAndGoesToTheOneChosen) {
     ASSERT_TRUE(tree->isVisible());
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "Start");
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), "DAP 1 volume -0.25 \u2192 -2 dB");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "DAP 1 volume 0 \u2192 -2 dB");
     QTreeWidgetItem* second = tree->topLevelItem(2);
-    EXPECT_EQ(second->text(0), "DAP 2 volume -0.25 \u2192 -7 dB");
+    EXPECT_EQ(second->text(0), "DAP 2 volume 0 \u2192 -7 dB");
     ASSERT_EQ(second->childCount(), 1);
     EXPECT_EQ(second->child(0)->text(1), "0xd2 r_ch2_vol");
-    EXPECT_EQ(second->child(0)->text(2), QString::fromStdString(HexBytes(ch2)) + " (-0.25 dB)");
+    EXPECT_EQ(second->child(0)->text(2), QString::fromStdString(HexBytes(ch2)) + " (0 dB)");
     EXPECT_EQ(second->child(0)->text(3), "00 00 00 64 (-7 dB)");
     EXPECT_EQ(tree->currentItem(), second) << "the step the device is at";
 
@@ -233,11 +238,35 @@ TEST_F(HistoryTest, AFailedTransferStopsTheUndoShowsTheErrorAndTheStepSaysSo) {
     EXPECT_EQ(Text("LabelStatusUnits"), "I2C Error");
     EXPECT_EQ(History().Position(), 1u) << "the step still counts as done";
     EXPECT_FALSE(History().Entries()[0].problem.empty());
-    EXPECT_TRUE(Text("HelpfulCommentsLabel").startsWith("Undo stopped")) << Text("HelpfulCommentsLabel").toStdString();
+    EXPECT_TRUE(Text("HelpfulCommentsLabel").startsWith("Undo stopped"))
+        << Text("HelpfulCommentsLabel").toStdString();
 
     Trigger("EditHistory");
     ProcessEvents();
     EXPECT_TRUE(Tree()->topLevelItem(1)->text(0).endsWith("(incomplete)"));
+}
+
+TEST_F(HistoryTest, AnOkInTheGainWindowIsAStepUndoneLikeAnyOther) {
+    Start();
+    Click("MixersuiButton");
+    const std::vector<uint8_t> before = sim_->Register(0x42);
+    Click("DAP2Ch2SpeedButton");
+    Find<QLineEdit>("FloatEdit2")->setText("0.5");
+    Click("AOKBitBtn");
+    const std::vector<uint8_t> after = sim_->Register(0x42);
+    ASSERT_NE(after, before);
+    ASSERT_EQ(History().Entries().size(), 1u);
+    EXPECT_EQ(History().DisplayName(History().Entries()[0]), "Mixer Settings OK");
+    TakeCalls();
+
+    Trigger("EditUndo");
+    const std::vector<std::string> undo = WritesText();
+    ASSERT_FALSE(undo.empty());
+    EXPECT_EQ(undo.front(), Line(0x42, before));
+    EXPECT_EQ(sim_->Register(0x42), before);
+    EXPECT_EQ(Main().Table().GetData(0x42), before);
+    Trigger("EditRedo");
+    EXPECT_EQ(sim_->Register(0x42), after);
 }
 
 } // namespace

@@ -54,12 +54,15 @@ struct HistoryRig {
 struct MoveCase {
     const char* label;
     std::function<void(HistoryRig&)> step; // run as one step
-    std::vector<Transfer> undo;             // the bus during undo
-    std::vector<Transfer> redo;             // the bus during redo
+    std::vector<Transfer> undo;            // the bus during undo
+    std::vector<Transfer> redo;            // the bus during redo
 };
 
 const MoveCase MoveCases[] = {
-    {"one register: written back alone, no bracket", [](HistoryRig& r) { r.Write(0xD1, {0, 0, 0, 0x50}); },
+    {"one register: written back alone, no bracket",
+     [](HistoryRig& r) {
+         r.Write(0xD1, {0, 0, 0, 0x50});
+     },
      {WriteOf(0xD1, {0, 0, 0, 0x48})},
      {WriteOf(0xD1, {0, 0, 0, 0x50})}},
     {"two processing registers: bracketed, reverse order on undo",
@@ -69,14 +72,14 @@ const MoveCase MoveCases[] = {
      },
      {WriteOf(0x0F, {0xFF}), WriteOf(0x5B, {3, 4}), WriteOf(0x5A, {1, 2}), WriteOf(0x0F, {0x04})},
      {WriteOf(0x0F, {0xFF}), WriteOf(0x5A, {9, 9}), WriteOf(0x5B, {8, 8}), WriteOf(0x0F, {0x04})}},
-    {"a register written twice: before the step, and its last bytes",
+    {"a register written twice: its bytes from before the step and its last ones, in the order first written",
      [](HistoryRig& r) {
          r.Write(0x0E, {0x06});
          r.Write(0xD1, {0, 0, 0, 0x60});
          r.Write(0x0E, {0x07});
      },
-     {WriteOf(0x0E, {0x05}), WriteOf(0xD1, {0, 0, 0, 0x48})},
-     {WriteOf(0xD1, {0, 0, 0, 0x60}), WriteOf(0x0E, {0x07})}},
+     {WriteOf(0xD1, {0, 0, 0, 0x48}), WriteOf(0x0E, {0x05})},
+     {WriteOf(0x0E, {0x07}), WriteOf(0xD1, {0, 0, 0, 0x60})}},
     {"a bracketed step that sets its own mutes: undo ends with the mutes from before",
      [](HistoryRig& r) {
          TMuteBracket bracket(r.rig.table);
@@ -170,21 +173,51 @@ TEST(ChangeHistory, NamesSayTheValueOrTheNumberOfRegisters) {
 TEST(ChangeHistory, AControlMovedInQuickSuccessionIsOneStep) {
     HistoryRig r;
     int bar = 0, other = 0;
-    r.Step("bar", [&] { r.Write(0xD1, {0, 0, 0, 0x49}); }, &bar);
+    r.Step(
+        "bar",
+        [&] {
+            r.Write(0xD1, {0, 0, 0, 0x49});
+        },
+        &bar);
     r.now += std::chrono::milliseconds(300);
-    r.Step("bar", [&] { r.Write(0xD1, {0, 0, 0, 0x4A}); }, &bar);
+    r.Step(
+        "bar",
+        [&] {
+            r.Write(0xD1, {0, 0, 0, 0x4A});
+        },
+        &bar);
     ASSERT_EQ(r.history.Entries().size(), 1u);
     EXPECT_EQ(r.history.Entries()[0].changes[0].before, (Bytes{0, 0, 0, 0x48}));
     EXPECT_EQ(r.history.Entries()[0].changes[0].after, (Bytes{0, 0, 0, 0x4A}));
 
     r.now += TChangeHistory::MergeWindow + std::chrono::milliseconds(1);
-    r.Step("bar", [&] { r.Write(0xD1, {0, 0, 0, 0x4B}); }, &bar);
-    r.Step("other", [&] { r.Write(0xD1, {0, 0, 0, 0x4C}); }, &other);
-    r.Step("bar", [&] { r.Write(0x5A, {1, 1}); }, &bar); // another register
+    r.Step(
+        "bar",
+        [&] {
+            r.Write(0xD1, {0, 0, 0, 0x4B});
+        },
+        &bar);
+    r.Step(
+        "other",
+        [&] {
+            r.Write(0xD1, {0, 0, 0, 0x4C});
+        },
+        &other);
+    r.Step(
+        "bar",
+        [&] {
+            r.Write(0x5A, {1, 1});
+        },
+        &bar); // another register
     EXPECT_EQ(r.history.Entries().size(), 4u);
 
     // Dragged back to where the step started: nothing left of it.
-    r.Step("bar", [&] { r.Write(0x5A, {1, 2}); }, &bar);
+    r.Step(
+        "bar",
+        [&] {
+            r.Write(0x5A, {1, 2});
+        },
+        &bar);
     EXPECT_EQ(r.history.Entries().size(), 3u);
     EXPECT_EQ(r.history.Position(), 3u);
 }
@@ -230,8 +263,9 @@ TEST(ChangeHistory, AFailedTransferStopsTheUndoAndTheStepSaysSo) {
     EXPECT_EQ(outcome.moved, 0);
     // Bracketed (two processing registers); the refused write ends the
     // traffic and the device stays muted.
-    EXPECT_EQ(r.rig.TakeTransfers(), (std::vector<Transfer>{WriteOf(0x0F, {0xFF}), WriteOf(0xD1, {0, 0, 0, 0x48}),
-                                                            WriteOf(0x5A, {1, 2})}));
+    EXPECT_EQ(r.rig.TakeTransfers(),
+              (std::vector<Transfer>{WriteOf(0x0F, {0xFF}), WriteOf(0xD1, {0, 0, 0, 0x48}),
+                                     WriteOf(0x5A, {1, 2})}));
     EXPECT_EQ(r.rig.table.GetData(0x0F), Bytes{0xFF});
     EXPECT_EQ(r.history.Position(), 1u);
     EXPECT_EQ(r.history.Entries()[0].problem,
@@ -268,6 +302,7 @@ TEST(ChangeHistory, UndoDoesNotCrossAResetButKeepsTheStepsForReading) {
 
     r.Step("c", [&] { r.Write(0x5A, {7, 7}); });
     EXPECT_EQ(entries.size(), 4u);
+    r.rig.TakeTransfers();
     EXPECT_EQ(r.history.Undo().moved, 1);
     EXPECT_FALSE(r.history.CanUndo());
     EXPECT_EQ(r.rig.TakeTransfers(), (std::vector<Transfer>{WriteOf(0x5A, {5, 5})}));
