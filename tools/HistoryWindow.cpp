@@ -69,7 +69,8 @@ THistoryForm::THistoryForm(TChangeHistory& history, std::function<void(size_t)> 
 
     ConnectGuarded(goButton_, &QPushButton::clicked, this, &THistoryForm::GoButtonClick);
     ConnectGuarded(close, &QPushButton::clicked, this, &THistoryForm::CloseButtonClick);
-    ConnectGuarded(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { Choose(item); });
+    ConnectGuarded(tree_, &QTreeWidget::itemActivated, this,
+                   [this](QTreeWidgetItem* item, int) { Choose(item); });
     resize(900, 420);
 }
 
@@ -117,17 +118,28 @@ QTreeWidgetItem* THistoryForm::AddEntry(size_t index) {
 
 void THistoryForm::Rebuild() {
     tree_->clear();
-    auto* start = new QTreeWidgetItem(tree_);
-    start->setText(StepColumn, "Start");
-    start->setToolTip(StepColumn, "Undo every step undo can reach.");
-    start->setData(StepColumn, TargetRole, static_cast<qulonglong>(history_.Barrier()));
-    QTreeWidgetItem* current = start;
+    // "Start" stands where undo can go back to: the top, or right after the
+    // newest RESET, REINIT or new adapter.
+    auto addStart = [this] {
+        auto* start = new QTreeWidgetItem(tree_);
+        start->setText(StepColumn, "Start");
+        start->setToolTip(StepColumn, "Undo every step undo can reach.");
+        start->setData(StepColumn, TargetRole, static_cast<qulonglong>(history_.Barrier()));
+        return start;
+    };
+    QTreeWidgetItem* current = nullptr;
     const size_t count = history_.Entries().size();
     for (size_t i = 0; i < count; ++i) {
+        if (i == history_.Barrier())
+            current = addStart();
         QTreeWidgetItem* item = AddEntry(i);
-        if (i + 1 == history_.Position())
+        if (history_.Entries()[i].kind == THistoryEntry::Kind::Mark)
+            item->setFirstColumnSpanned(true);
+        if (i + 1 == history_.Position() && i + 1 > history_.Barrier())
             current = item;
     }
+    if (history_.Barrier() == count)
+        current = addStart();
     tree_->setCurrentItem(current);
     size_t steps = 0, done = 0;
     for (size_t i = history_.Barrier(); i < count; ++i) {

@@ -1,9 +1,12 @@
 #include "ActionNames.h"
 
 #include "BlockPanel.h"
+#include "RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QWidget>
@@ -39,6 +42,22 @@ QString Joined(const QString& place, const QString& what) {
 QString ActionName(const QObject* sender, const QObject* context) {
     if (const auto* action = qobject_cast<const QAction*>(sender))
         return Plain(action->text());
+    // Choices say what was chosen: "DRC Control (0x96, 0x97): DRC On".
+    if (const auto* group = qobject_cast<const RadioGroup*>(sender)) {
+        const int item = group->ItemIndex();
+        const QString chosen = item >= 0 && item < group->Items().size() ? group->Items()[item] : QString();
+        return Plain(group->title()) + (chosen.isEmpty() ? QString() : ": " + Plain(chosen));
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(sender)) {
+        const QString what = combo->accessibleName().isEmpty() ? Joined(PlaceOf(combo), combo->objectName())
+                                                               : combo->accessibleName();
+        return what + ": " + combo->currentText().simplified();
+    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(sender)) {
+        const QString what = box->accessibleName().isEmpty() ? Joined(PlaceOf(box), Plain(box->text()))
+                                                             : box->accessibleName();
+        return what + (box->isChecked() ? " on" : " off");
+    }
     if (const auto* widget = qobject_cast<const QWidget*>(sender)) {
         if (!widget->accessibleName().isEmpty())
             return widget->accessibleName();

@@ -219,14 +219,31 @@ TEST_F(HistoryTest, ResetKeepsTheStepsButUndoStopsThere) {
     ProcessEvents();
     QTreeWidget* tree = Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    EXPECT_TRUE(tree->topLevelItem(2)->text(0).contains("RESET"));
-    EXPECT_FALSE(tree->topLevelItem(1)->flags() & Qt::ItemIsEnabled) << "kept for reading only";
+    EXPECT_FALSE(tree->topLevelItem(0)->flags() & Qt::ItemIsEnabled) << "kept for reading only";
+    EXPECT_TRUE(tree->topLevelItem(1)->text(0).contains("RESET"));
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "Start") << "where undo can go back to";
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2));
 
     // Steps after the reset are undone as usual.
     Find<TrackBar>("Ch2VTrackBar")->SetPosition(100);
     EXPECT_TRUE(Action("EditUndo")->isEnabled());
     Trigger("EditUndo");
     EXPECT_FALSE(Action("EditUndo")->isEnabled());
+}
+
+TEST_F(HistoryTest, AnAdapterConnectedAnewMarksTheHistory) {
+    StartOnVolumes();
+    Find<TrackBar>("Ch1VTrackBar")->SetPosition(80);
+    program_->OnDeviceChange();
+    EXPECT_EQ(History().Entries().size(), 1u) << "the same adapter still there is no mark";
+    sim_->SetPluggedIn(false);
+    program_->OnDeviceChange();
+    sim_->SetPluggedIn(true);
+    program_->OnDeviceChange();
+    ASSERT_EQ(History().Entries().size(), 2u);
+    EXPECT_EQ(History().Entries()[1].kind, THistoryEntry::Kind::Mark);
+    EXPECT_EQ(History().Entries()[1].name, "New adapter");
+    EXPECT_FALSE(History().CanUndo());
 }
 
 TEST_F(HistoryTest, AFailedTransferStopsTheUndoShowsTheErrorAndTheStepSaysSo) {
