@@ -96,9 +96,5 @@ void TMainForm::RedoClick() {
 }
 
 void TMainForm::HistoryClick() {
-    if (!historyWindow_)
-        return;
-    historyWindow_->show();
-    historyWindow_->raise();
-    historyWindow_->activateWindow();
+    ShowToolWindow(historyWindow_);
 }

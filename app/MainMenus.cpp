@@ -57,20 +57,20 @@ void TMainForm::SelectDataLoggerClick() {
     dataLog_->ToggleLog([this](const std::string& text) { SetComment(QString::fromStdString(text)); });
 }
 
-void TMainForm::SelectDeBugGUIClick() {
-    if (!registerWindow_)
+void TMainForm::ShowToolWindow(QWidget* window) {
+    if (!window)
         return;
-    registerWindow_->show();
-    registerWindow_->raise();
-    registerWindow_->activateWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TMainForm::SelectDeBugGUIClick() {
+    ShowToolWindow(registerWindow_);
 }
 
 void TMainForm::ConfigCompareClick() {
-    if (!compareWindow_)
-        return;
-    compareWindow_->show();
-    compareWindow_->raise();
-    compareWindow_->activateWindow();
+    ShowToolWindow(compareWindow_);
 }
 
 // A document opens in the desktop's viewer; the tool gets out of the way

@@ -143,6 +143,8 @@ private:
     void UpdateEditActions();
     void HideBlockPanels();
     void SetComment(const QString& text);
+    // Shows a tool window in front; nothing when it does not exist.
+    static void ShowToolWindow(QWidget* window);
     // The first problem a reader found, and how many more, in the comment label.
     void ShowProblems(const QString& prefix, const std::vector<std::string>& problems);
     void ShowStatus(const QString& text, Rgb colour);
