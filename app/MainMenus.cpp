@@ -8,6 +8,7 @@
 #include "FsDetection.h"
 #include "MuteBracket.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,8 +33,10 @@ void TMainForm::ConfigFileLClick() {
             // they end as the file (or, without a mute record, the device)
             // had them.
             TMuteBracket bracket(*table_);
-            if (!file.isEmpty())
+            if (!file.isEmpty()) {
+                table_->NameChange("Load " + QFileInfo(file).fileName().toStdString());
                 ShowProblems(file + ": ", table_->LoadConfigFile(LocalFileName(file)).problems);
+            }
             UpdateGainIndicators();
         }
         RefreshAll();
@@ -54,20 +57,20 @@ void TMainForm::SelectDataLoggerClick() {
     dataLog_->ToggleLog([this](const std::string& text) { SetComment(QString::fromStdString(text)); });
 }
 
-void TMainForm::SelectDeBugGUIClick() {
-    if (!registerWindow_)
+void TMainForm::ShowToolWindow(QWidget* window) {
+    if (!window)
         return;
-    registerWindow_->show();
-    registerWindow_->raise();
-    registerWindow_->activateWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TMainForm::SelectDeBugGUIClick() {
+    ShowToolWindow(registerWindow_);
 }
 
 void TMainForm::ConfigCompareClick() {
-    if (!compareWindow_)
-        return;
-    compareWindow_->show();
-    compareWindow_->raise();
-    compareWindow_->activateWindow();
+    ShowToolWindow(compareWindow_);
 }
 
 // A document opens in the desktop's viewer; the tool gets out of the way
@@ -109,6 +112,8 @@ void TMainForm::BuildMenus() {
     QAction* exit = file->addAction("e&Xit", QKeySequence("Ctrl+Alt+X"));
     exit->setObjectName("exit");
     ConnectGuarded(exit, &QAction::triggered, &TMainForm::exitClick);
+
+    BuildEditMenu();
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("ToolsMenu");

@@ -41,6 +41,7 @@ void TMainForm::ResyncFromDevice() {
 }
 
 void TMainForm::RESETsuiButtonClick() {
+    history_->Mark("RESET");
     RestoreStartDirectory();
     transport_.Reconnect();
     ResyncFromDevice();
@@ -65,6 +66,7 @@ void TMainForm::REINITsuiButtonClick() {
         SetComment(QString("REINIT not done: cannot write %1 in %2").arg(TempFileName, startDirectory_));
         return;
     }
+    history_->Mark("REINIT");
     transport_.Reconnect();
     const FileReport loaded = table_->LoadConfigFile(tempFile);
     const bool sent = loaded.opened && transport_.IsTransferOk();

@@ -46,8 +46,10 @@ TMainForm::~TMainForm() {
     // The panels and the poll refer to the models, so they go first; then
     // the models in the order they were made, the data log (closing its
     // file) last.
+    SetHandlerActions({});
     delete takeCentralWidget();
     delete fsDetection_;
+    history_.reset();
     transport_.SetDataLog(nullptr);
     table_.reset();
     bassMan_.reset();
@@ -77,6 +79,7 @@ void TMainForm::CreateModels() {
     tone_ = std::make_unique<TTone>(*table_);
     gainForm_ = std::make_unique<TGainForm>(*table_, transport_, *this);
     dataLog_ = std::make_unique<TDataLog>();
+    history_ = std::make_unique<TChangeHistory>(*table_);
     transport_.SetDataLog(dataLog_.get());
 }
 

@@ -11,6 +11,7 @@
 #include "HandlerGuard.h"
 #include "Loudnessunit.h"
 #include "Bassmanunit.h"
+#include "ChangeHistory.h"
 #include "Mixersunit.h"
 #include "MainWindowHooks.h"
 #include "Toneunit.h"
@@ -40,6 +41,7 @@ class TEqPanel;
 class TMixerPanel;
 class TBassManPanel;
 class TGainForm;
+class THistoryForm;
 class TI2CForm;
 class TTonePanel;
 class TVolumePanel;
@@ -71,6 +73,17 @@ public:
     void SetRegisterWindow(QWidget* window) { registerWindow_ = window; }
     // The configuration compare window, shown from the Tools menu.
     void SetCompareWindow(QWidget* window) { compareWindow_ = window; }
+
+    // --- undo, redo and history (MainHistory.cpp) ---
+    TChangeHistory& History() { return *history_; }
+    // The history window, shown from the Edit menu.
+    void SetHistoryWindow(THistoryForm* window) { historyWindow_ = window; }
+    // From here on every action of the user through the guarded handlers is
+    // a step of the history (the start-up sequence is not).
+    void StartHistory();
+    // Undoes or redoes until `position` entries of the history are done,
+    // then brings the panels and the gain pictures in line.
+    void MoveHistoryTo(size_t position);
 
     // --- start-up, reset and shutdown ---
     void SetInitialDisplay();
@@ -116,6 +129,9 @@ private slots:
     void SelectDataLoggerClick();
     void SelectDeBugGUIClick();
     void ConfigCompareClick();
+    void UndoClick();
+    void RedoClick();
+    void HistoryClick();
     void Au();
 
 protected:
@@ -128,11 +144,16 @@ private:
     void BuildNavigation();
     void BuildDisplayStrip(QWidget* central);
     void BuildMenus();
+    void BuildEditMenu();
+    // Undo and Redo enabled as the history allows, named after their step.
+    void UpdateEditActions();
     void HideBlockPanels();
     void SetComment(const QString& text);
     // After a REINIT that did not complete: keeps a copy of the temp file and
     // says where the settings are.
     void KeepTempFile();
+    // Shows a tool window in front; nothing when it does not exist.
+    static void ShowToolWindow(QWidget* window);
     // The first problem a reader found, and how many more, in the comment label.
     void ShowProblems(const QString& prefix, const std::vector<std::string>& problems);
     void ShowStatus(const QString& text, Rgb colour);
@@ -169,6 +190,10 @@ private:
     std::unique_ptr<TTone> tone_;
     std::unique_ptr<TGainForm> gainForm_;
     std::unique_ptr<TDataLog> dataLog_;
+    std::unique_ptr<TChangeHistory> history_;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    THistoryForm* historyWindow_ = nullptr;
 
     QWidget* mainTVPanel_ = nullptr;
     QLabel* initialImagePanel_ = nullptr;

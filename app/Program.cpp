@@ -4,6 +4,7 @@
 #include "Commandline.h"
 #include "Configcompare.h"
 #include "Fileexistsunit.h"
+#include "HistoryWindow.h"
 #include "I2cunit.h"
 #include "Initunit.h"
 #include "Mainunit.h"
@@ -48,17 +49,23 @@ TProgram::TProgram(const ProgramServices& services) : transportUi_(services.mess
                          &TConfigCompareForm::ClearMessages);
     QObject::connect(main_->findChild<QAction*>("ConfigFileL"), &QAction::triggered, configCompare_.get(),
                      &TConfigCompareForm::ClearMessages);
+    historyWindow_ = std::make_unique<THistoryForm>(
+        main_->History(), [main = main_.get()](size_t position) { main->MoveHistoryTo(position); });
+    main_->SetHistoryWindow(historyWindow_.get());
+    main_->StartHistory();
     fileExists_ = std::make_unique<TFileExistsForm>();
     main_->Table().SetOverwriteQuestion(fileExists_.get());
     // Closing the main window ends the program, whatever tool window is up.
     for (QWidget* window : std::initializer_list<QWidget*>{
              errorDialog_.get(), working_.get(), commandLine_.get(), init_.get(), configCompare_.get(),
-             &configCompare_->RegisterCompare(), fileExists_.get()})
+             &configCompare_->RegisterCompare(), fileExists_.get(), historyWindow_.get()})
         window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TProgram::~TProgram() {
     init_.reset();
+    main_->SetHistoryWindow(nullptr);
+    historyWindow_.reset();
     main_->SetCompareWindow(nullptr);
     configCompare_.reset();
     main_->Table().SetOverwriteQuestion(nullptr);
@@ -70,4 +77,11 @@ TProgram::~TProgram() {
     errorDialog_.reset();
     main_.reset();
     transport_.reset();
+}
+
+void TProgram::OnDeviceChange() {
+    const bool wasConnected = transport_->IsUsbConnected();
+    transport_->OnDeviceChange();
+    if (!wasConnected && transport_->IsUsbConnected())
+        main_->History().Mark("New adapter");
 }

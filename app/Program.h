@@ -12,6 +12,7 @@ class TACK_ErrorDialogForm;
 class TCommandLineForm;
 class TConfigCompareForm;
 class TFileExistsForm;
+class THistoryForm;
 class TI2CForm;
 class TInitForm;
 class TMainForm;
@@ -44,6 +45,12 @@ public:
     TCommandLineForm& CommandLine() { return *commandLine_; }
     TFileExistsForm& FileExists() { return *fileExists_; }
     TConfigCompareForm& ConfigCompare() { return *configCompare_; }
+    THistoryForm& HistoryWindow() { return *historyWindow_; }
+
+    // USB devices came or went: the transport looks for its adapter again,
+    // and an adapter connected anew marks the history, as the device behind
+    // it may not be the one the steps were made on.
+    void OnDeviceChange();
 
 private:
     TransportWindows transportUi_;
@@ -55,4 +62,5 @@ private:
     std::unique_ptr<TFileExistsForm> fileExists_;
     std::unique_ptr<TInitForm> init_;
     std::unique_ptr<TConfigCompareForm> configCompare_;
+    std::unique_ptr<THistoryForm> historyWindow_;
 };

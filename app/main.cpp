@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         if (program.Transport().HasAdapter())
             QObject::connect(&devices, &DeviceChangeMonitor::DevicesChanged, &app,
                              [&program, &problemNotice] {
-                                 program.Transport().OnDeviceChange();
+                                 program.OnDeviceChange();
                                  problemNotice.Update();
                              });
         program.MainForm().show();

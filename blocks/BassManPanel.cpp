@@ -237,6 +237,7 @@ void TBassManPanel::BassMansuiComboBoxChange() {
     const int item = presets_->currentIndex();
     const char* name = PresetFiles[item >= 0 && item < 3 ? item : 0];
     const std::string file = DataFilePath(QFile::encodeName(startDirectory_).toStdString(), name);
+    table_.NameChange(presets_->currentText().toStdString());
     // Whatever goes wrong while the preset is sent, the bracket closes (also
     // when an error escapes), so the mutes end as they were.
     TMuteBracket bracket(table_);

@@ -256,7 +256,15 @@ void TEqPanel::EQEQRadioGroupClick() {
 }
 
 void TEqPanel::EQBQApplysuiButtonClick() {
+    table_.NameChange(StepName("APPLY").toStdString());
     eq_.ApplyBiquad(SelectedSubAddress(), Fields());
+}
+
+QString TEqPanel::StepName(const QString& what) const {
+    const QStringList channels = dapGroup_->Items();
+    const int channel = dapGroup_->ItemIndex();
+    const QString name = channel >= 0 && channel < channels.size() ? channels[channel] : QString();
+    return QString("EQ %1 BQ%2 %3").arg(name).arg(eqGroup_->ItemIndex() + 1).arg(what);
 }
 
 void TEqPanel::EQBQCancelsuiButtonClick() {
@@ -280,6 +288,7 @@ void TEqPanel::EQFileLoadsuiButtonClick() {
     // is the one found for it, whatever case it was saved with.
     const std::string shownPath = LocalFileName(startDirectory_ + '/' + chosen);
     const std::string file = ChosenDataFile(*fileCombo_, LocalFileName(startDirectory_));
+    table_.NameChange(QString("EQ Ch%1 LOAD %2").arg(dapGroup_->ItemIndex() + 1).arg(chosen).toStdString());
     const TEQ::LoadResult result = eq_.LoadEqFile(shownPath, file, dapGroup_->ItemIndex() + 1);
     strip_.LabelBiquadUnits->setText(QString::fromStdString(result.eqName));
     if (!result.report.opened)

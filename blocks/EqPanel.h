@@ -81,6 +81,8 @@ private:
     void BuildChart();
     void Connect();
     int SelectedSubAddress() const;
+    // "EQ Ch2 BQ3 APPLY": the change history's name for what was done to the selected biquad.
+    QString StepName(const QString& what) const;
     void ShowBiquad(int subAddress);
     TEQ::BiquadFields Fields() const;
     void SetFields(const TEQ::BiquadFields& fields);

@@ -32,6 +32,8 @@ void TConfigDataUnit::SetData(int subAddress, std::span<const uint8_t> bytes) {
     if (i < 0)
         return;
     CElements& slot = slots_[i];
+    if (recorder_)
+        recorder_->Storing(subAddress, std::span<const uint8_t>(slot.data.data(), static_cast<size_t>(slot.size)));
     const size_t n = std::min<size_t>(static_cast<size_t>(slot.size), bytes.size());
     std::copy_n(bytes.begin(), n, slot.data.begin());
 }
@@ -49,9 +51,26 @@ void TConfigDataUnit::SetName(int subAddress, const std::string& name) {
 void TConfigDataUnit::WriteRegister(int subAddress) {
     const uint8_t address = DeviceAddress();
     const int i = FindEntry(subAddress);
-    if (i < 0 || slots_[i].size <= 0 || !bus_ || IsHeld(subAddress))
+    if (i < 0 || slots_[i].size <= 0 || !bus_)
+        return;
+    if (recorder_)
+        recorder_->Written(subAddress,
+                           std::span<const uint8_t>(slots_[i].data.data(), static_cast<size_t>(slots_[i].size)));
+    if (IsHeld(subAddress))
         return;
     bus_->I2CWrite(address, static_cast<uint8_t>(subAddress), slots_[i].size, slots_[i].data.data());
+    if (recorder_ && !bus_->IsTransferOk())
+        recorder_->Refused(subAddress);
+}
+
+void TConfigDataUnit::NoteSent(int subAddress) {
+    const int i = FindEntry(subAddress);
+    if (!recorder_ || i < 0 || slots_[i].size <= 0)
+        return;
+    recorder_->Written(subAddress,
+                       std::span<const uint8_t>(slots_[i].data.data(), static_cast<size_t>(slots_[i].size)));
+    if (bus_ && !bus_->IsTransferOk())
+        recorder_->Refused(subAddress);
 }
 
 void TConfigDataUnit::HoldRegister(int subAddress, std::span<const uint8_t> deviceBytes) {
@@ -66,12 +85,16 @@ void TConfigDataUnit::HoldRegister(int subAddress, std::span<const uint8_t> devi
         return;
     heldSubAddress_ = subAddress;
     holdDepth_ = 1;
+    if (recorder_)
+        recorder_->Bracketed();
     heldBytes_.assign(static_cast<size_t>(slots_[i].size), 0);
     std::copy_n(deviceBytes.begin(), std::min(deviceBytes.size(), heldBytes_.size()), heldBytes_.begin());
     heldBytesSent_ = false;
     if (bus_) {
         bus_->I2CWrite(DeviceAddress(), static_cast<uint8_t>(subAddress), slots_[i].size, heldBytes_.data());
         heldBytesSent_ = bus_->IsTransferOk();
+        if (recorder_ && !heldBytesSent_)
+            recorder_->Refused(subAddress);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ConfigRecords.h"
 #include "Elementsunit.h"
 #include "RegisterBus.h"
+#include "RegisterRecorder.h"
 #include "TextFile.h"
 
 #include <array>
@@ -46,6 +47,20 @@ public:
     void SetBus(IRegisterBus* bus) { bus_ = bus; }
     void SetDeviceAddressSource(const IDeviceAddressSource* source) { addressSource_ = source; }
     void SetOverwriteQuestion(IOverwriteQuestion* question) { overwriteQuestion_ = question; }
+    // Records what one user action stores and sends (the change history
+    // attaches itself while an action runs); null: nothing is recorded.
+    void SetRecorder(IRegisterRecorder* recorder) { recorder_ = recorder; }
+    IRegisterRecorder* Recorder() const { return recorder_; }
+    // Names the action being recorded ("EQ Ch2 BQ3 APPLY"); ignored when none is.
+    void NameChange(const std::string& name) {
+        if (recorder_)
+            recorder_->Name(name);
+    }
+    // Code that sends a register on the bus itself and then stores it (the
+    // gain window, the register command window) tells the recorder so here.
+    void NoteSent(int subAddress);
+    // Whether the last transfer reached the device (true without a bus).
+    bool TransferOk() const { return !bus_ || bus_->IsTransferOk(); }
 
     // --- by sub-address ---
     int FindEntry(int subAddress) const;
@@ -135,4 +150,5 @@ private:
     std::vector<uint8_t> heldBytes_;
     const IDeviceAddressSource* addressSource_ = nullptr;
     IOverwriteQuestion* overwriteQuestion_ = nullptr;
+    IRegisterRecorder* recorder_ = nullptr;
 };

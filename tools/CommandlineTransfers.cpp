@@ -86,6 +86,7 @@ void TCommandLineForm::GoWrite(uint8_t address, uint8_t subAddress, int size) {
     // Stored whatever the transfer's outcome: a failure shows in the status
     // area, and the table says what the user asked the device to hold.
     table_.SetData(subAddress, bytes);
+    table_.NoteSent(subAddress);
     if (size > GridBytes)
         Tell(QStringLiteral(
                  "Register %1 has %2 bytes: bytes %3 to %4 were sent as the register table holds them")

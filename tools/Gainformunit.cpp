@@ -401,6 +401,7 @@ bool TGainForm::WriteGainRegister() {
     const int count = std::clamp(table_.GetSize(subAddress), 0, static_cast<int>(buffer.size()));
     bus_.I2CWrite(table_.DeviceAddress(), subAddress, count, buffer.data());
     table_.SetData(subAddress, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(count)));
+    table_.NoteSent(subAddress);
     // The window now shows the register it wrote, as the table holds it.
     openedOn_ = subAddress;
     for (Row& r : rows_)

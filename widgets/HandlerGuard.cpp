@@ -12,6 +12,17 @@ HandlerErrorReport& Report() {
     return report;
 }
 
+HandlerActions& Actions() {
+    static HandlerActions actions;
+    return actions;
+}
+
+// How many guarded handlers are running, one inside the other.
+int& Depth() {
+    static int depth = 0;
+    return depth;
+}
+
 QWidget* WindowOf(QObject* context) {
     for (QObject* object = context; object; object = object->parent())
         if (auto* widget = qobject_cast<QWidget*>(object))
@@ -35,19 +46,43 @@ QString CurrentErrorText() {
     }
 }
 
-void RunGuarded(QObject* context, const std::function<void()>& handler) {
+void SetHandlerActions(HandlerActions actions) {
+    Actions() = std::move(actions);
+}
+
+void RunGuarded(QObject* context, const std::function<void()>& handler, QObject* sender) {
+    const bool outermost = Depth() == 0;
+    if (outermost && Actions().begin)
+        Actions().begin(sender, context);
+    ++Depth();
+    QString message;
+    bool failed = false;
     try {
         handler();
     } catch (...) {
-        const QString message = CurrentErrorText();
-        // Reporting shows a box and must not throw past the guard either.
-        try {
-            if (Report())
-                Report()(WindowOf(context), message);
-            else
-                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        } catch (...) {
-            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        failed = true;
+        message = CurrentErrorText();
+    }
+    --Depth();
+    // The action ends before the error box, whose own events are not part of it.
+    try {
+        if (outermost && Actions().end)
+            Actions().end();
+    } catch (...) {
+        if (!failed) {
+            failed = true;
+            message = CurrentErrorText();
         }
+    }
+    if (!failed)
+        return;
+    // Reporting shows a box and must not throw past the guard either.
+    try {
+        if (Report())
+            Report()(WindowOf(context), message);
+        else
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
 }

@@ -25,26 +25,42 @@ void SetHandlerErrorReport(HandlerErrorReport report);
 // The text of the error being handled; call from inside a catch block.
 QString CurrentErrorText();
 
+// One action of the user is the outermost guarded handler: `begin` runs
+// before it starts (with the control that sent the signal, when known, and
+// the handler's object), `end` once it has returned, before any error is
+// shown. Handlers run inside it (a refresh's write-backs, a dialog's events)
+// belong to the same action. Installed once by the main window.
+struct HandlerActions {
+    std::function<void(QObject* sender, QObject* context)> begin;
+    std::function<void()> end;
+};
+void SetHandlerActions(HandlerActions actions);
+
 // Runs `handler`; an error it raises is reported for the window of `context`.
-void RunGuarded(QObject* context, const std::function<void()>& handler);
+// `sender` is the control whose signal runs it, when there is one.
+void RunGuarded(QObject* context, const std::function<void()>& handler, QObject* sender = nullptr);
 
 // connect(sender, signal, receiver, handler) with the handler run through the
 // guard. `handler` is a member function of the receiver or any callable; it
 // gets the signal's arguments when it takes them, and none otherwise.
 template <class Sender, class Signal, class Receiver, class Handler>
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler) {
-    return QObject::connect(sender, signal, receiver, [receiver, handler](auto&&... arguments) {
-        RunGuarded(receiver, [&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>) {
-                if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(arguments)...>)
-                    std::invoke(handler, receiver, std::forward<decltype(arguments)>(arguments)...);
-                else
-                    std::invoke(handler, receiver);
-            } else if constexpr (std::is_invocable_v<Handler, decltype(arguments)...>) {
-                std::invoke(handler, std::forward<decltype(arguments)>(arguments)...);
-            } else {
-                std::invoke(handler);
-            }
-        });
+    QObject* control = sender;
+    return QObject::connect(sender, signal, receiver, [receiver, handler, control](auto&&... arguments) {
+        RunGuarded(
+            receiver,
+            [&] {
+                if constexpr (std::is_member_function_pointer_v<Handler>) {
+                    if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(arguments)...>)
+                        std::invoke(handler, receiver, std::forward<decltype(arguments)>(arguments)...);
+                    else
+                        std::invoke(handler, receiver);
+                } else if constexpr (std::is_invocable_v<Handler, decltype(arguments)...>) {
+                    std::invoke(handler, std::forward<decltype(arguments)>(arguments)...);
+                } else {
+                    std::invoke(handler);
+                }
+            },
+            control);
     });
 }

@@ -7,7 +7,14 @@
 //                        records every call (cleared every 1024 writes, so
 //                        the recording is part of the figure);
 //   SimulatorAlone       the simulator's write call by itself.
+//
+// One register stored and written with and without the change history:
+//   StoreAndWrite             no history at all;
+//   StoreAndWriteInsideStep   a step open: the history records the write;
+//   StepOfOneWrite            a whole action: open, store, write, close (the
+//                             history full, so the oldest step goes each time).
 
+#include "ChangeHistory.h"
 #include "Configdataunit.h"
 #include "I2cunit.h"
 #include "SimulatedQmx4600.h"
@@ -169,6 +176,54 @@ void ReadDeliveredMap(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A register stored and written, its bytes alternating so every write changes it.
+void StoreAndWriteOnce(TConfigDataUnit& table, uint8_t subAddress, int64_t n) {
+    uint8_t bytes[20] = {};
+    bytes[3] = static_cast<uint8_t>(n & 1);
+    table.SetData(subAddress, bytes);
+    table.WriteRegister(subAddress);
+}
+
+void StoreAndWrite(benchmark::State& state) {
+    Rig rig(std::make_unique<IdleAdapter>());
+    const uint8_t subAddress = RegisterOfSize(state.range(0));
+    int64_t n = 0;
+    for (auto _ : state)
+        StoreAndWriteOnce(rig.table, subAddress, ++n);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void StoreAndWriteInsideStep(benchmark::State& state) {
+    Rig rig(std::make_unique<IdleAdapter>());
+    TChangeHistory history(rig.table);
+    const uint8_t subAddress = RegisterOfSize(state.range(0));
+    history.BeginStep("bench");
+    int64_t n = 0;
+    for (auto _ : state)
+        StoreAndWriteOnce(rig.table, subAddress, ++n);
+    history.EndStep();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void StepOfOneWrite(benchmark::State& state) {
+    Rig rig(std::make_unique<IdleAdapter>());
+    TChangeHistory history(rig.table);
+    const uint8_t subAddress = RegisterOfSize(state.range(0));
+    int64_t n = 0;
+    for (auto _ : state) {
+        history.BeginStep("bench");
+        StoreAndWriteOnce(rig.table, subAddress, ++n);
+        history.EndStep();
+    }
+    if (history.Entries().empty())
+        state.SkipWithError("no step was kept");
+    state.counters["steps kept"] = static_cast<double>(history.Entries().size());
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(StoreAndWrite)->Arg(4)->Arg(20);
+BENCHMARK(StoreAndWriteInsideStep)->Arg(4)->Arg(20);
+BENCHMARK(StepOfOneWrite)->Arg(4)->Arg(20);
 BENCHMARK(CoreToIdleAdapter)->Arg(4)->Arg(20);
 BENCHMARK(CoreToSimulator)->Arg(4)->Arg(20);
 BENCHMARK(SimulatorAlone)->Arg(4)->Arg(20);

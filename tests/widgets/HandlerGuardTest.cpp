@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +77,40 @@ TEST_F(HandlerGuardTest, CallablesGetTheSignalsArgumentsWhenTheyTakeThem) {
     EXPECT_EQ(withArgument, 7);
     EXPECT_EQ(withoutArgument, 1);
     EXPECT_TRUE(reports.empty());
+}
+
+// One action of the user is the outermost handler: the change history is
+// told once when it starts (with the control) and once when it has ended,
+// before its error is shown; handlers it sets off belong to it.
+TEST_F(HandlerGuardTest, TheOutermostHandlerIsOneActionEndedBeforeItsErrorIsShown) {
+    std::vector<std::string> events;
+    SetHandlerActions({[&](QObject* sender, QObject*) {
+                           events.push_back("begin " +
+                                            (sender ? sender->objectName() : QString("-")).toStdString());
+                       },
+                       [&] { events.push_back("end"); }});
+    SetHandlerErrorReport(
+        [&](QWidget*, const QString& message) { events.push_back("report " + message.toStdString()); });
+    QWidget window;
+    auto* outer = new QPushButton("outer", &window);
+    outer->setObjectName("outer");
+    auto* inner = new QSlider(&window);
+    inner->setObjectName("inner");
+    ConnectGuarded(inner, &QSlider::valueChanged, &window,
+                   [&](int value) { events.push_back("inner " + std::to_string(value)); });
+    ConnectGuarded(outer, &QPushButton::clicked, &window, [&] {
+        inner->setValue(5); // a refresh's write-back
+        throw std::runtime_error("failed");
+    });
+
+    outer->click();
+    inner->setValue(6);
+    RunGuarded(&window, [&] { events.push_back("direct"); });
+    SetHandlerActions({});
+
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"begin outer", "inner 5", "end", "report failed", "begin inner",
+                                        "inner 6", "end", "begin -", "direct", "end"}));
 }
 
 TEST(HandlerGuardWithoutReport, AnErrorStillEndsOnlyTheAction) {
