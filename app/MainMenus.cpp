@@ -16,6 +16,8 @@
 
 namespace {
 
+const char* const NoViewerHint = ": no PDF viewer could open it; install one (sudo apt install evince)";
+
 const FileDialogRequest ConfigFileDialog{QString(), "CFG", "*.cfg", QString()};
 
 } // namespace
@@ -77,10 +79,14 @@ void TMainForm::ConfigCompareClick() {
 // until the viewer is closed. A viewer that fails at once is reported as the
 // document not opening, and the window comes back.
 void TMainForm::OpenDocument(const std::string& fileName) {
-    const QString failure = "Error Reading " + QString::fromStdString(fileName);
+    // A document that is there but that no viewer could show says what is
+    // missing: a PDF viewer.
+    const QString path = InStartDirectory(QString::fromStdString(fileName));
+    const QString failure = "Error Reading " + QString::fromStdString(fileName) +
+                            (QFileInfo(path).isFile() ? QString(NoViewerHint) : QString());
     QPointer<TMainForm> window(this);
     const bool started =
-        documents_.Open(InStartDirectory(QString::fromStdString(fileName)), [window, failure](ViewerEnd end) {
+        documents_.Open(path, [window, failure](ViewerEnd end) {
             if (!window)
                 return;
             if (end == ViewerEnd::CannotOpen)

@@ -183,6 +183,10 @@ protected:
     DesktopDocumentViewer desktopViewer_;
 };
 
+// What the comment says when the guide is there but nothing can show it.
+const char* const NoViewer = "Error Reading QMX4600GUI_OI.PDF: no PDF viewer could open it; install one "
+                             "(sudo apt install evince)";
+
 TEST_F(UsersGuideTest, XdgOpenWithoutAMethodShowsTheErrorAndRestoresTheWindow) {
     desktop_.Install("xdg-open", "exit 3");
     Start();
@@ -191,7 +195,7 @@ TEST_F(UsersGuideTest, XdgOpenWithoutAMethodShowsTheErrorAndRestoresTheWindow) {
     Trigger("UsersGuide");
 
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return Text("HelpfulCommentsLabel") == "Error Reading QMX4600GUI_OI.PDF"; }, 10000))
+        [this] { return Text("HelpfulCommentsLabel") == NoViewer; }, 10000))
         << Text("HelpfulCommentsLabel").toStdString();
     EXPECT_FALSE(Main().isMinimized());
     EXPECT_EQ(desktop_.Arguments("xdg-open"), StartFile("QMX4600GUI_OI.PDF"));
@@ -203,7 +207,7 @@ TEST_F(UsersGuideTest, NoViewerAtAllShowsTheErrorAtOnce) {
 
     Trigger("UsersGuide");
 
-    EXPECT_EQ(Text("HelpfulCommentsLabel"), "Error Reading QMX4600GUI_OI.PDF");
+    EXPECT_EQ(Text("HelpfulCommentsLabel"), NoViewer) << "the guide is there: a viewer is what is missing";
     EXPECT_FALSE(Main().isMinimized());
 }
 
