@@ -12,8 +12,10 @@ namespace BassManResponse {
 
 namespace {
 
-// The equaliser channel (0..3) of each lane.
-constexpr std::array<int, 4> DapChannel = {0, 1, 2, 3};
+// The first biquad register of each lane: the device's channels 1 and 2
+// (DAP Ch1, Ch2) and its channels 7 and 8 (r_ch7_bq, r_ch8_bq in the map),
+// where the presets keep the crossover filters.
+constexpr std::array<int, 4> LaneFirstBiquad = {0x51, 0x58, 0x6D, 0x74};
 
 std::complex<double> Cascade(const std::array<BiquadCoefficients, 7>& biquads, int first, int last,
                              double frequency, double rate) {
@@ -33,7 +35,7 @@ Crossover ReadCrossover(const TConfigDataUnit& table, bool highRate) {
     Crossover crossover;
     crossover.highRate = highRate;
     for (size_t lane = 0; lane < Lanes.size(); ++lane) {
-        const std::vector<BiquadCoefficients> stored = TEQ::StoredChannel(table, DapChannel[lane]);
+        const std::vector<BiquadCoefficients> stored = TEQ::StoredBiquads(table, LaneFirstBiquad[lane]);
         std::copy(stored.begin(), stored.end(), crossover.biquads[lane].begin());
     }
     for (int g = 0; g < GainCount; ++g)

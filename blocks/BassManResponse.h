@@ -13,9 +13,9 @@
 //     Ch8 = BQ3-7 of Ch8 [g50 BQ1-2 of Ch8 [s8] + g4F s8],  s8 = x8 + g49 x1 + g4A x2
 // At 176.4 and 192 kHz the three-channel diagram has no Ch7 and no gains:
 // Ch1, Ch2 and Ch8 are each the cascade of their seven biquads.
-// The diagram's Ch7 holds the biquads of DAP channel 3 (0x7B..0x81) and its
-// Ch8 those of DAP channel 4 (0x82..0x88), as the diagram's equaliser jumps
-// lead there; Ch1 and Ch2 are DAP channels 1 and 2.
+// The diagram's lanes are the device's channels 1, 2, 7 and 8: biquads from
+// 0x51, 0x58, 0x6D (r_ch7_bq) and 0x74 (r_ch8_bq). The equaliser panel, which
+// shows only DAP channels 1 to 4, cannot show the last two.
 
 #include "EqResponse.h"
 

@@ -30,9 +30,13 @@ const EqCurve Curves[] = {
 } // namespace
 
 std::vector<BiquadCoefficients> TEQ::StoredChannel(const TConfigDataUnit& table, int channel) {
+    return StoredBiquads(table, BiquadSubAddress(channel, 0));
+}
+
+std::vector<BiquadCoefficients> TEQ::StoredBiquads(const TConfigDataUnit& table, int firstSubAddress) {
     std::vector<BiquadCoefficients> biquads;
     for (int i = 0; i < BiquadCount; ++i) {
-        const std::vector<uint8_t> data = table.GetData(BiquadSubAddress(channel, i));
+        const std::vector<uint8_t> data = table.GetData(firstSubAddress + i);
         BiquadWords bytes = AllPassBytes();
         if (data.size() == bytes.size())
             std::copy(data.begin(), data.end(), bytes.begin());

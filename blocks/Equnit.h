@@ -32,6 +32,9 @@ public:
     // The exact coefficients of a channel's seven biquads as the table holds
     // them (count / 2^23); a biquad the register map lacks is pass-through.
     static std::vector<BiquadCoefficients> StoredChannel(const TConfigDataUnit& table, int channel);
+    // The seven biquads stored from `firstSubAddress` on (any channel of the
+    // device, also those the panel does not show).
+    static std::vector<BiquadCoefficients> StoredBiquads(const TConfigDataUnit& table, int firstSubAddress);
 
     // The register of biquad `biquad` (0..6) of DAP channel `channel` (0..3).
     // Ch3 and Ch4 do not follow on from Ch2 in the device's map. A channel

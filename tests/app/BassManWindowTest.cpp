@@ -351,6 +351,18 @@ TEST_F(BassManWindowTest, ResponseShowsTheCrossoverAndWritesNothing) {
         EXPECT_NEAR(point.value, MagnitudeDb(outputs[0] + outputs[3]), 1e-9) << point.key;
     }
 
+    // The preset's 80 Hz crossover is in the device's own Ch8 biquads: the
+    // subwoofer output falls well below its pass band above the crossover.
+    const QCPGraph* sub = view->Plot()->graph(1);
+    auto at = [sub](double hertz) {
+        double value = 0;
+        for (auto point = sub->data()->constBegin(); point != sub->data()->constEnd(); ++point)
+            if (point->key <= hertz)
+                value = point->value;
+        return value;
+    };
+    EXPECT_GT(at(30) - at(1000), 30.0) << "30 Hz: " << at(30) << " dB, 1 kHz: " << at(1000) << " dB";
+
     QComboBox* source = Find<QComboBox>("BassManResponseSourceComboBox");
     source->setCurrentIndex(2);
     emit source->activated(2);

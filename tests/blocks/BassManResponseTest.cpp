@@ -18,6 +18,11 @@ namespace {
 
 using namespace BassManResponse;
 
+// Where the device keeps the biquads of the diagram's lanes Ch1, Ch2, Ch7 and
+// Ch8, as the register map names them (r_ch1_bq, r_ch2_bq, r_ch7_bq,
+// r_ch8_bq), independently of the model's own table.
+constexpr int LaneFirst[4] = {0x51, 0x58, 0x6D, 0x74};
+
 std::vector<uint8_t> Bytes(const BiquadWords& words) {
     return {words.begin(), words.end()};
 }
@@ -72,7 +77,7 @@ protected:
                     words = boost;
                 else if (i == 4)
                     words = shelf;
-                rig.Store(TEQ::BiquadSubAddress(dap, i), Bytes(words));
+                rig.Store(LaneFirst[dap] + i, Bytes(words));
             }
         const double gains[GainCount] = {0.5, 0.5, 0.25, 0.375, 1.0, 0.125, 0.0625, 1.0};
         for (int g = 0; g < GainCount; ++g)
@@ -92,7 +97,7 @@ protected:
         std::array<std::array<Biquad, 7>, 4> lanes;
         for (int dap = 0; dap < 4; ++dap)
             for (int i = 0; i < 7; ++i)
-                lanes[dap][i].c = word(TEQ::BiquadSubAddress(dap, i));
+                lanes[dap][i].c = word(LaneFirst[dap] + i);
         double gain[0x51] = {};
         for (int g = 0x49; g <= 0x50; ++g)
             gain[g] = word(g).b0; // a gain word read as the first word of a biquad
