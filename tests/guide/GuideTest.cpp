@@ -92,6 +92,7 @@ const Window Windows[] = {
     {"mixers-input-panel", "Mixers"},
     {"mixers-output-panel", "Mixers"},
     {"bass-manage-panel", "Bass Manage"},
+    {"bass-manage-response-window", "The crossover response"},
     {"gain-window", "The gain window"},
     {"register-window", "The register window"},
     {"compare-window", "Configuration Compare"},
@@ -99,6 +100,7 @@ const Window Windows[] = {
     {"eq-design-window", "The filter designer"},
     {"eq-import-window", "The EQ import preview"},
     {"eq-response-window", "The EQ response view"},
+    {"history-window", "The History window"},
     {"overwrite-question", "The overwrite question"},
     {"error-dialog", "The communication error dialog"},
 };
@@ -111,6 +113,7 @@ const char* const TaskHeadings[] = {
     "Load a bass-management preset",
     "Save a board's configuration and load it on another",
     "Compare and verify a board",
+    "Undo a change",
     "Status colours and the error dialog",
     "Follow the sample rate",
     "Data files",
