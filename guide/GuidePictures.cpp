@@ -132,7 +132,7 @@ std::vector<GuidePicture> GuidePictures() {
         Shown("compression-panel", {"DRCsuiButton"}, "PanelDRC"),
         Shown("compression-panel-settings", {"DRCsuiButton"}, "PanelDRC",
               [](GuideRig& rig) { rig.Find<QTabWidget>("DRCPagesTabWidget")->setCurrentIndex(1); }),
-        Shown("eq-panel", {}, "PanelBiquad", JazzOnChannel1),
+        Shown("eq-panel", {"EQFitButton"}, "PanelBiquad", JazzOnChannel1),
         Shown("bank-select-panel", {"ConfigControlsuiButton"}, "PanelConfigControl"),
         Shown("data-format-panel", {"DataClockControlsuiButton"}, "PanelClockControl"),
         Shown("mixers-input-panel", {"MixersuiButton"}, "PanelMixer"),
