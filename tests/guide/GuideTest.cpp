@@ -167,9 +167,10 @@ TEST_F(GuideTest, SaysNothingAboutBuildingOrTestingFromSource) {
         EXPECT_FALSE(PdfText().contains(word, Qt::CaseInsensitive)) << word;
 }
 
-// A text that shows a picture the guide does not take, or leaves one out,
-// stops the build instead of making a guide with a hole in it.
-TEST(GuideMaker, RefusesATextThatDoesNotShowExactlyThePicturesTaken) {
+// A text that shows a picture the guide does not take, leaves one out, or
+// never names an entry of the main window's menus, stops the build instead
+// of making a guide with a hole in it.
+TEST(GuideMaker, RefusesATextThatLeavesOutAPictureOrAMenuEntry) {
     QTemporaryDir folder;
     const QString source = GuideSource();
     const struct {
@@ -179,6 +180,7 @@ TEST(GuideMaker, RefusesATextThatDoesNotShowExactlyThePicturesTaken) {
     } cases[] = {
         {"unknown picture", source + "\n![A window](no-such-window)\n", "no-such-window"},
         {"picture left out", QString(source).remove("![The busy window](busy-window)"), "busy-window"},
+        {"menu entry not named", QString(source).remove("**Edit > History\u2026**"), "Edit > History\u2026"},
     };
     for (const auto& c : cases) {
         const QString text = folder.filePath("guide.md");
