@@ -6,6 +6,7 @@
 
 #include "GuideRig.h"
 #include "Mainunit.h"
+#include "TrackBar.h"
 #include "Workingunit.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -62,6 +64,21 @@ void JazzOnChannel1(GuideRig& rig) {
     ChooseFile(rig, "EQFileLoadComboBox", "JAZZ48.EQ46XX");
     rig.Click("EQFileLoadsuiButton");
     rig.Click("EQGraphsuiButton");
+}
+
+// A delivered bass-management preset loaded into the device.
+void BassPreset(GuideRig& rig) {
+    rig.Click("BassMansuiButton");
+    ChooseFile(rig, "BassMansuiComboBox", "Bass Management 2");
+}
+
+// Two steps an engineer takes, for the history to show: DAP 1's volume
+// dragged down, then a bass-management preset loaded.
+void VolumeThenPreset(GuideRig& rig) {
+    rig.Click("VolumesuiButton");
+    rig.Find<TrackBar>("Ch1VTrackBar")->SetPosition(94);
+    GuideRig::Settle();
+    BassPreset(rig);
 }
 
 // A board's configuration saved, and the device changed since in one
@@ -115,12 +132,13 @@ std::vector<GuidePicture> GuidePictures() {
         Shown("compression-panel", {"DRCsuiButton"}, "PanelDRC"),
         Shown("compression-panel-settings", {"DRCsuiButton"}, "PanelDRC",
               [](GuideRig& rig) { rig.Find<QTabWidget>("DRCPagesTabWidget")->setCurrentIndex(1); }),
-        Shown("eq-panel", {}, "PanelBiquad", JazzOnChannel1),
+        Shown("eq-panel", {"EQFitButton"}, "PanelBiquad", JazzOnChannel1),
         Shown("bank-select-panel", {"ConfigControlsuiButton"}, "PanelConfigControl"),
         Shown("data-format-panel", {"DataClockControlsuiButton"}, "PanelClockControl"),
         Shown("mixers-input-panel", {"MixersuiButton"}, "PanelMixer"),
         Shown("mixers-output-panel", {"MixersuiButton", "MixerOutputsuiButton"}, "PanelMixer"),
         Shown("bass-manage-panel", {"BassMansuiButton"}, "PanelBassManagement"),
+        Shown("bass-manage-response-window", {"BassManResponseButton"}, "BassManResponseWindow", BassPreset),
         Shown("block-diagram", {"DisplayImagesuiButton"}, "MainTVPanel"),
         Shown("gain-window", {"MixersuiButton", "DAP1Ch1SpeedButton"}, "GainForm"),
         Shown("eq-design-window", {"EQDesignButton"}, "EQDesignWindow", JazzOnChannel1),
@@ -135,6 +153,15 @@ std::vector<GuidePicture> GuidePictures() {
                   rig.Trigger("SelectDeBugGUI");
                   rig.Find<QLineEdit>("RegAddrEdit")->setText("d9");
               }),
+        {"history-window", [](GuideRig& rig) {
+             rig.Start();
+             VolumeThenPreset(rig);
+             rig.Trigger("EditHistory");
+             // Both steps opened, as a click on their arrows does.
+             rig.Find<QTreeWidget>("HistoryTree")->expandAll();
+             GuideRig::Settle();
+             return GuideRig::Grab(rig.Find("HistoryForm"));
+         }},
         Shown("compare-window", {"VerifyDevicesuiButton"}, "ConfigCompareForm",
               [](GuideRig& rig) {
                   SavedBoardThenChanged(rig);

@@ -14,11 +14,15 @@
 #include "GuidePictures.h"
 #include "GuideRig.h"
 #include "Look.h"
+#include "Mainunit.h"
 #include "Program.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -150,6 +154,33 @@ void KeepHeadingsWithText(QTextDocument& guide, QPdfWriter& pdf) {
     }
 }
 
+// Every entry of the main window's menus as the guide names it, in bold:
+// "File > Load > Config File".
+void MenuEntries(const QMenu& menu, const QString& path, QStringList& entries) {
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString name = path + " > " + QString(action->text()).remove('&');
+        if (const QMenu* sub = action->menu())
+            MenuEntries(*sub, name, entries);
+        else
+            entries << name;
+    }
+}
+
+QStringList MenuEntriesNotNamed(GuideRig& rig, const QString& text) {
+    rig.Start();
+    QStringList entries;
+    for (const QAction* action : rig.Program().MainForm().menuBar()->actions())
+        if (const QMenu* menu = action->menu())
+            MenuEntries(*menu, QString(menu->title()).remove('&'), entries);
+    QStringList missing;
+    for (const QString& entry : entries)
+        if (!text.contains("**" + entry + "**"))
+            missing << entry;
+    return missing;
+}
+
 int Make(int argc, char** argv) {
     const QString delivered = QString::fromLocal8Bit(argv[1]);
     QFile source(QString::fromLocal8Bit(argv[2]));
@@ -180,6 +211,13 @@ int Make(int argc, char** argv) {
     std::map<QString, QImage> pictures;
     {
         GuideRig rig(delivered);
+        // A menu entry the guide does not name is a control the engineer
+        // finds no word about.
+        const QStringList unnamed = MenuEntriesNotNamed(rig, text);
+        for (const QString& entry : unnamed)
+            std::fprintf(stderr, "the guide never names the menu entry \"%s\"\n", qPrintable(entry));
+        if (!unnamed.isEmpty())
+            return 1;
         for (const GuidePicture& picture : table) {
             // A window left waiting for an answer would hold the build up for
             // ever: stop it, naming the picture.

@@ -92,6 +92,7 @@ const Window Windows[] = {
     {"mixers-input-panel", "Mixers"},
     {"mixers-output-panel", "Mixers"},
     {"bass-manage-panel", "Bass Manage"},
+    {"bass-manage-response-window", "The crossover response"},
     {"gain-window", "The gain window"},
     {"register-window", "The register window"},
     {"compare-window", "Configuration Compare"},
@@ -99,6 +100,7 @@ const Window Windows[] = {
     {"eq-design-window", "The filter designer"},
     {"eq-import-window", "The EQ import preview"},
     {"eq-response-window", "The EQ response view"},
+    {"history-window", "The History window"},
     {"overwrite-question", "The overwrite question"},
     {"error-dialog", "The communication error dialog"},
 };
@@ -111,6 +113,7 @@ const char* const TaskHeadings[] = {
     "Load a bass-management preset",
     "Save a board's configuration and load it on another",
     "Compare and verify a board",
+    "Undo a change",
     "Status colours and the error dialog",
     "Follow the sample rate",
     "Data files",
@@ -164,9 +167,10 @@ TEST_F(GuideTest, SaysNothingAboutBuildingOrTestingFromSource) {
         EXPECT_FALSE(PdfText().contains(word, Qt::CaseInsensitive)) << word;
 }
 
-// A text that shows a picture the guide does not take, or leaves one out,
-// stops the build instead of making a guide with a hole in it.
-TEST(GuideMaker, RefusesATextThatDoesNotShowExactlyThePicturesTaken) {
+// A text that shows a picture the guide does not take, leaves one out, or
+// never names an entry of the main window's menus, stops the build instead
+// of making a guide with a hole in it.
+TEST(GuideMaker, RefusesATextThatLeavesOutAPictureOrAMenuEntry) {
     QTemporaryDir folder;
     const QString source = GuideSource();
     const struct {
@@ -176,6 +180,7 @@ TEST(GuideMaker, RefusesATextThatDoesNotShowExactlyThePicturesTaken) {
     } cases[] = {
         {"unknown picture", source + "\n![A window](no-such-window)\n", "no-such-window"},
         {"picture left out", QString(source).remove("![The busy window](busy-window)"), "busy-window"},
+        {"menu entry not named", QString(source).remove("**Edit > History\u2026**"), "Edit > History\u2026"},
     };
     for (const auto& c : cases) {
         const QString text = folder.filePath("guide.md");
