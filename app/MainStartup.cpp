@@ -71,8 +71,8 @@ void TMainForm::REINITsuiButtonClick() {
     const FileReport loaded = table_->LoadConfigFile(tempFile);
     const bool sent = loaded.opened && transport_.IsTransferOk();
     ShowProblems(QString(TempFileName) + ": ", loaded.problems);
-    UpdateGainIndicators();
     RefreshAll();
+    // Reading the device back sets the gain pictures too.
     ResyncFromDevice();
     RefreshAll();
     FillFileLists();

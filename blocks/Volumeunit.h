@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MuteBracket.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -15,7 +17,7 @@ class TConfigDataUnit;
 class TVolume {
 public:
     static constexpr int MasterRegister = 0xD9;
-    static constexpr int SoftMuteRegister = 0x0F;
+    static constexpr int SoftMuteRegister = TMuteBracket::SoftMuteRegister;
     // 0 dB.
     static constexpr int ZeroDbStep = 72;
     // Where the volume track bars and up-downs start, before the first

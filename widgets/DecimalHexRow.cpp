@@ -105,7 +105,6 @@ void DecimalHexRow::MarkUnsentAgainst(const std::vector<uint8_t>& registerBytes)
 }
 
 void DecimalHexRow::SetUnsent(bool unsent, const QString& held) {
-    unsent_ = unsent;
     const QString note = unsent ? QString("Not sent: the device holds %1").arg(held) : QString();
     MarkUnsent(decimal_, unsent, note);
     for (ByteEdit* edit : edits_)

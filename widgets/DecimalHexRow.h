@@ -49,7 +49,6 @@ public:
     // refresh left the row alone while the user may be typing), so the user
     // sees that the device holds something else; clears the mark otherwise.
     void MarkUnsentAgainst(const std::vector<uint8_t>& registerBytes);
-    bool IsMarkedUnsent() const { return unsent_; }
 
     QLineEdit* Decimal() const { return decimal_; }
     const std::vector<ByteEdit*>& Edits() const { return edits_; }
@@ -71,7 +70,6 @@ private:
     std::function<void()> changeAction_;
     // The program is setting the decimal text: no change action.
     bool showing_ = false;
-    bool unsent_ = false;
     // The decimal text of the byte edits, set without a change action.
     void ShowText();
     void SetUnsent(bool unsent, const QString& held);

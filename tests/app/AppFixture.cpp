@@ -34,6 +34,13 @@ void ProgramTest::Deliver(const QString& fileName) {
         << fileName.toStdString();
 }
 
+QString ProgramTest::WriteStartFile(const QString& fileName, const QByteArray& text) {
+    QFile file(StartFile(fileName));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
+    EXPECT_EQ(file.write(text), text.size()) << fileName.toStdString();
+    return file.fileName();
+}
+
 void ProgramTest::Start(const std::function<void(SimulatedQmx4600&)>& prepare, bool adapterCreated) {
     QDir::setCurrent(startDir_.path());
     auto createAdapter = [this, prepare, adapterCreated]() -> std::unique_ptr<IPMBusTransport> {

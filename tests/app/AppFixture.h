@@ -89,6 +89,8 @@ protected:
     // Copies a file made at build time (pictures) into the start directory.
     void DeliverBuilt(const QString& fileName);
     QString StartFile(const QString& fileName) const { return startDir_.filePath(fileName); }
+    // Writes a file of the test's own into the start directory; its path.
+    QString WriteStartFile(const QString& fileName, const QByteArray& text);
     // Starts the program; `prepare` sets up the device before the adapter is handed over.
     void Start(const std::function<void(SimulatedQmx4600&)>& prepare = {}, bool adapterCreated = true);
 

@@ -60,11 +60,7 @@ TEST_F(ProgramTest, ConfigFileSavedFromTheMenuLoadsBackInsideTheMuteBracket) {
 TEST_F(ProgramTest, ALoadStoppedByTheBusLeavesTheDeviceMutedAndShowsIt) {
     Start();
     Click("VolumesuiButton");
-    const QString file = StartFile("board.cfg");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("X0f 00\nXd1 00 00 00 40\nXd9 00 00 00 50\n");
-    out.close();
+    const QString file = WriteStartFile("board.cfg", "X0f 00\nXd1 00 00 00 40\nXd9 00 00 00 50\n");
     sim_->NackSubAddress(0xD1);
     TakeCalls();
     dialogs_.answers = {file};
@@ -93,11 +89,7 @@ TEST_F(ProgramTest, CancelledLoadStillMutesUnmutesAndRefreshes) {
 
 TEST_F(ProgramTest, ALoadedFileWithShortRecordsSaysSo) {
     Start();
-    const QString file = StartFile("short.cfg");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
-    out.write("Xd9 00 00\nXd1 00 00 00 40\n");
-    out.close();
+    const QString file = WriteStartFile("short.cfg", "Xd9 00 00\nXd1 00 00 00 40\n");
     dialogs_.answers = {file};
     Trigger("ConfigFileL");
     EXPECT_TRUE(Text("HelpfulCommentsLabel").contains("0xd9")) << Text("HelpfulCommentsLabel").toStdString();

@@ -128,11 +128,7 @@ TEST_F(HistoryTest, UndoingAFileLoadRestoresEveryRegisterInsideTheMuteBracket) {
     ASSERT_NE(HexBytes(mutes), "00");
     const Image beforeLoad = DeviceImage();
 
-    const QString file = StartFile("board.cfg");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
-    out.write("X0f 00\nXd1 00 00 00 60\nXd9 00 00 00 50\n");
-    out.close();
+    const QString file = WriteStartFile("board.cfg", "X0f 00\nXd1 00 00 00 60\nXd9 00 00 00 50\n");
     dialogs_.answers = {file};
     Trigger("ConfigFileL");
     const Image afterLoad = DeviceImage();

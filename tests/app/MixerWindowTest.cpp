@@ -222,10 +222,7 @@ TEST_F(MixerWindowTest, AFileLoadShowsItsSourcesAndTheGainWindowKeepsThem) {
     Trigger("AutomaticFsDetection");
     Click("MixersuiButton");
     Click("MixerOutputsuiButton");
-    QFile file(StartFile("sources.cfg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-    file.write("Xaa 70 80 00 00 10 40 00 00\n");
-    file.close();
+    WriteStartFile("sources.cfg", "Xaa 70 80 00 00 10 40 00 00\n");
     dialogs_.answers = {StartFile("sources.cfg")};
     Trigger("ConfigFileL");
     EXPECT_EQ(Combo("PWM1DAPasuiComboBox"), "DAP Ch4  ");
@@ -269,24 +266,20 @@ TEST_F(MixerWindowTest, PicturesFollowEveryPathThatChangesAGain) {
     EXPECT_EQ(Picture("DAP2Ch2SpeedButton"), "BlueMultiply.BMP");
 
     // A configuration file loaded from the menu.
-    QFile file(StartFile("mix.cfg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-    file.write(
+    WriteStartFile(
+        "mix.cfg",
         "!r_A_to_ipmix[2]\nX42 00 40 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
         "00 00 00 00 00 00 \n");
-    file.close();
     dialogs_.answers = {StartFile("mix.cfg")};
     Trigger("ConfigFileL");
     EXPECT_EQ(Picture("DAP2Ch1SpeedButton"), "BlueMultiply.BMP");
     EXPECT_EQ(Picture("DAP2Ch2SpeedButton"), "RedMultiply.BMP");
 
     // A file sent from the configuration compare window.
-    QFile sent(StartFile("send.cfg"));
-    ASSERT_TRUE(sent.open(QIODevice::WriteOnly | QIODevice::Text));
-    sent.write(
+    WriteStartFile(
+        "send.cfg",
         "!r_A_to_ipmix[3]\nX43 00 00 00 00 00 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
         "00 00 00 00 00 00 \n");
-    sent.close();
     Find<QComboBox>("AsuiComboBox")->setEditText(StartFile("send.cfg"));
     Click("ASendsuiButton");
     EXPECT_EQ(Picture("DAP3Ch1SpeedButton"), "RedMultiply.BMP");

@@ -165,10 +165,7 @@ TEST_F(ProgramTest, ActionsShowWhatTheyLoadedEvenUnderThePoll) {
     Main().show();
     Trigger("AutomaticFsDetection");
     Click("DRCsuiButton");
-    QFile drc(StartFile("Attack.DRC46xx"));
-    ASSERT_TRUE(drc.open(QIODevice::WriteOnly));
-    drc.write("X9c 00 02 a3 9a 00 7d 5c 66 00 00 10 00 00 7f f0 00\n");
-    drc.close();
+    WriteStartFile("Attack.DRC46xx", "X9c 00 02 a3 9a 00 7d 5c 66 00 00 10 00 00 7f f0 00\n");
     Main().RestoreStartDirectory();
     auto* files = Find<QComboBox>("DRCParametersComboBox");
     files->setEditText("ATTACK.DRC46XX");
