@@ -83,7 +83,12 @@ void RadioGroup::ShowSelection() {
 
 void RadioGroup::NameButtons() {
     const QString group = objectName();
-    for (QAbstractButton* button : buttons_->buttons())
-        button->setObjectName(group.isEmpty() ? QString()
-                                              : group + "Item" + QString::number(buttons_->id(button)));
+    for (QAbstractButton* button : buttons_->buttons()) {
+        const int id = buttons_->id(button);
+        button->setObjectName(group.isEmpty() ? QString() : group + "Item" + QString::number(id));
+        // An item without a caption (a channel the rate mode leaves out)
+        // still has a name a screen reader can say.
+        button->setAccessibleName(button->text().isEmpty() ? QString("%1 item %2 (empty)").arg(title()).arg(id + 1)
+                                                           : QString());
+    }
 }

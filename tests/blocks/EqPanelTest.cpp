@@ -12,6 +12,7 @@
 #include "UpDown.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -457,6 +458,13 @@ TEST_F(EqPanelTest, HighRateCoversCh3UntilTheGroupIsClickedAfterTheRateDrops) {
     EXPECT_EQ(dap->Items(), QStringList({"Ch1", "Ch2", "", "Ch4"}));
     EXPECT_EQ(dap->ItemIndex(), 0);
     EXPECT_FALSE(cover->isHidden());
+    // The empty item still has a name a screen reader says; the others read their caption.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(FindIn<QWidget>(*dap, "EQDAPCHRadioGroupItem2"))
+                  ->text(QAccessible::Name),
+              "DAP item 3 (empty)");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(FindIn<QWidget>(*dap, "EQDAPCHRadioGroupItem3"))
+                  ->text(QAccessible::Name),
+              "Ch4");
     // Right after the change the cover lies on the empty Ch3 item, not on
     // the caption or Ch1.
     auto place = [&](const char* item) {
